@@ -18,7 +18,7 @@ native_pkgs=(
   libz-mingw-w64-dev googletest
   wine wine32:i386 wine64 xvfb xauth xcompmgr xdotool xclip imagemagick
   locales fonts-wqy-zenhei
-  python3 dpkg-dev procps ca-certificates git file unzip
+  python3 python3-pil python3-numpy dpkg-dev procps ca-certificates git file unzip
 )
 
 missing=()
