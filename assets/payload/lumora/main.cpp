@@ -1,0 +1,90 @@
+// Lumora.exe: the suite's main window, showing the product's name and version.
+#include <windows.h>
+
+#include "runtime/win_handles.h"
+
+namespace {
+
+constexpr char kWindowClass[] = "VantorLumoraMain";
+constexpr char kTitle[] = "VantorLumora 1.0.2";
+constexpr char kProductName[] = "VantorLumora";
+constexpr char kVersionLine[] = "版本 1.0.2";
+
+lumora::Font MakeFont(int height, int weight) {
+  LOGFONTA lf = {};
+  lf.lfHeight = -height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  lstrcpynA(lf.lfFaceName, "Microsoft YaHei", LF_FACESIZE);
+  return lumora::Font(CreateFontIndirectA(&lf));
+}
+
+void Paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  lumora::Brush background(CreateSolidBrush(RGB(0x1f, 0x3b, 0x38)));
+  FillRect(dc, &client, background.get());
+  SetBkMode(dc, TRANSPARENT);
+
+  RECT upper = client, lower = client;
+  upper.bottom = client.bottom / 2 + 10;
+  lower.top = upper.bottom + 6;
+  lumora::Font big = MakeFont(40, FW_BOLD);
+  lumora::Font small = MakeFont(18, FW_NORMAL);
+  {
+    lumora::SelectObjectScope use(dc, big.get());
+    SetTextColor(dc, RGB(0xf4, 0xf1, 0xd0));
+    DrawTextA(dc, kProductName, -1, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+  }
+  {
+    lumora::SelectObjectScope use(dc, small.get());
+    SetTextColor(dc, RGB(0x9f, 0xd6, 0xcc));
+    DrawTextA(dc, kVersionLine, -1, &lower, DT_CENTER | DT_TOP | DT_SINGLELINE);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT:
+      Paint(hwnd);
+      return 0;
+    case WM_SIZE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = MainWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.lpszClassName = kWindowClass;
+  if (!RegisterClassExA(&wc)) return 1;
+
+  HWND hwnd = CreateWindowExA(0, kWindowClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 640, 400, nullptr, nullptr, instance, nullptr);
+  if (!hwnd) return 1;
+  ShowWindow(hwnd, show);
+  UpdateWindow(hwnd);
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}

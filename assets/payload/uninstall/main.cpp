@@ -1,0 +1,100 @@
+// uninstall.exe: removes the VantorLumora installation it sits in.
+//
+//   uninstall.exe       asks first, reports at the end
+//   uninstall.exe /S    silent: no questions, no report; the exit code tells
+//
+// Exit codes: 0 removed (the uninstaller itself and its emptied folder go at the next
+// restart), 1 the user said no, 2 something stayed behind.
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+
+#include "uninstall/install_paths.h"
+#include "uninstall/installed_files.h"
+#include "uninstall/registration_removal.h"
+#include "uninstall/running_program.h"
+#include "uninstall/shortcut_removal.h"
+#include "uninstall/uninstall_report.h"
+
+namespace lumora {
+namespace {
+
+constexpr int kExitRemoved = 0;
+constexpr int kExitDeclined = 1;
+constexpr int kExitIncomplete = 2;
+constexpr size_t kListedItemsMax = 8;
+
+constexpr char kTitle[] = "VantorLumora 卸载";
+constexpr char kConfirmText[] =
+    "确定要从您的计算机中卸载 VantorLumora 吗？\r\n\r\n"
+    "正在运行的 Lumora 将被关闭，程序文件、快捷方式和注册信息将被删除。";
+constexpr char kDoneText[] = "VantorLumora 已成功从您的计算机中卸载。";
+constexpr char kAtRestartText[] = "卸载程序本身等少量文件将在下次重新启动计算机时删除。";
+constexpr char kKeptFolderText[] = "以下文件夹中还有其他文件，已予以保留：";
+constexpr char kIncompleteText[] = "VantorLumora 未能完全卸载。";
+constexpr char kStillRunningText[] = "无法关闭正在运行的 Lumora。";
+constexpr char kLeftText[] = "以下项目无法删除：";
+
+bool HasSilentSwitch(const char* cmdline) {
+  const char* p = cmdline;
+  while (*p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    std::string token(start, p);
+    if (token == "/S" || token == "/s" || token == "-S" || token == "-s") return true;
+  }
+  return false;
+}
+
+void AppendList(std::string& text, const char* heading, const std::vector<std::string>& items) {
+  if (items.empty()) return;
+  text += "\r\n\r\n";
+  text += heading;
+  for (size_t i = 0; i < items.size() && i < kListedItemsMax; ++i) text += "\r\n" + items[i];
+  if (items.size() > kListedItemsMax) text += "\r\n……";
+}
+
+void ShowResult(const UninstallReport& report) {
+  std::string text = report.complete() ? kDoneText : kIncompleteText;
+  if (report.program_still_running()) text += std::string("\r\n\r\n") + kStillRunningText;
+  AppendList(text, kLeftText, report.left());
+  AppendList(text, kKeptFolderText, report.kept_folders());
+  if (!report.at_restart().empty()) text += std::string("\r\n\r\n") + kAtRestartText;
+  MessageBoxA(nullptr, text.c_str(), kTitle,
+              MB_OK | (report.complete() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+UninstallReport Uninstall(const std::string& install_dir) {
+  UninstallReport report;
+  if (!StopRunningCopies(JoinPath(install_dir, "Lumora.exe"))) report.CouldNotStopProgram();
+  // Shell links are read through COM.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  RemoveShortcuts(install_dir, report);
+  if (SUCCEEDED(com)) CoUninitialize();
+  RemoveRegistration(install_dir, report);
+  RemoveInstalledFiles(install_dir, report);
+  return report;
+}
+
+}  // namespace
+}  // namespace lumora
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
+  using namespace lumora;
+  const bool silent = HasSilentSwitch(cmdline);
+  const std::string install_dir = OwnFolder();
+  if (install_dir.empty()) return kExitIncomplete;
+  if (!silent && MessageBoxA(nullptr, kConfirmText, kTitle,
+                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return kExitDeclined;
+
+  // A folder that is some process's current directory cannot be removed, ours included.
+  char system_dir[MAX_PATH];
+  if (GetSystemDirectoryA(system_dir, MAX_PATH)) SetCurrentDirectoryA(system_dir);
+
+  UninstallReport report = Uninstall(install_dir);
+  if (!silent) ShowResult(report);
+  return report.complete() ? kExitRemoved : kExitIncomplete;
+}

@@ -1,0 +1,15 @@
+// The three links the installer made: on the desktop, and two in the start menu's
+// "VantorLumora" folder.
+#pragma once
+#include <string>
+
+#include "uninstall/uninstall_report.h"
+
+namespace lumora {
+
+// Deletes the links unless one is a shell link that leads into another folder than
+// install_dir (that belongs to another installation), then the start-menu folder when
+// nothing else is left in it. Needs COM initialised on the calling thread.
+void RemoveShortcuts(const std::string& install_dir, UninstallReport& report);
+
+}  // namespace lumora

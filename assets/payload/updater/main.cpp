@@ -1,0 +1,26 @@
+// LumoraUpdate.exe: the suite's updater. This release is the newest there is, so it
+// says so; the silent form (/S), used by scheduled checks, only answers by exit code.
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kTitle[] = "VantorLumora 更新";
+constexpr char kUpToDate[] = "VantorLumora 1.0.2 已是最新版本。";
+
+bool HasSilentSwitch(const char* cmdline) {
+  for (const char* p = cmdline; *p; ++p) {
+    if ((p[0] == '/' || p[0] == '-') && (p[1] == 'S' || p[1] == 's') &&
+        (p[2] == '\0' || p[2] == ' ' || p[2] == '\t') && (p == cmdline || p[-1] == ' ' || p[-1] == '\t'))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
+  if (!HasSilentSwitch(cmdline)) MessageBoxA(nullptr, kUpToDate, kTitle, MB_OK | MB_ICONINFORMATION);
+  return 0;  // nothing newer to install
+}
