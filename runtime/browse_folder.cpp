@@ -1,0 +1,75 @@
+#include "runtime/browse_folder.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <vector>
+
+#include "runtime/win_handles.h"
+
+namespace lumora {
+namespace {
+
+// The program's top-level windows that were enabled, disabled for the dialog's lifetime
+// and enabled again afterwards; the ones already disabled stay as they were.
+class ProgramWindowsDisabled {
+ public:
+  ProgramWindowsDisabled() {
+    EnumWindows(&ProgramWindowsDisabled::DisableIfOurs, reinterpret_cast<LPARAM>(this));
+  }
+  ~ProgramWindowsDisabled() {
+    for (HWND window : disabled_) {
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+    }
+  }
+  ProgramWindowsDisabled(const ProgramWindowsDisabled&) = delete;
+  ProgramWindowsDisabled& operator=(const ProgramWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK DisableIfOurs(HWND window, LPARAM self) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      reinterpret_cast<ProgramWindowsDisabled*>(self)->disabled_.push_back(window);
+    }
+    return TRUE;
+  }
+  std::vector<HWND> disabled_;
+};
+
+// The item list is freed through the shell's allocator.
+void FreeItemList(LPITEMIDLIST items) {
+  ComPtr<IMalloc> allocator;
+  if (SUCCEEDED(SHGetMalloc(allocator.out()))) allocator->Free(items);
+}
+
+}  // namespace
+
+Text BrowseForFolder(const Text& prompt, bool includeFiles) {
+  const HWND active = GetActiveWindow();
+  const HWND foreground = GetForegroundWindow();
+
+  char displayName[MAX_PATH] = {};
+  BROWSEINFOA browse = {};
+  browse.hwndOwner = IsWindow(active) ? active : nullptr;
+  browse.pidlRoot = nullptr;  // the desktop is the top
+  browse.pszDisplayName = displayName;
+  browse.lpszTitle = prompt.c_str();
+  browse.ulFlags = BIF_EDITBOX | (includeFiles ? BIF_BROWSEINCLUDEFILES : 0u);
+
+  LPITEMIDLIST chosen = nullptr;
+  {
+    ProgramWindowsDisabled disabled;
+    chosen = SHBrowseForFolderA(&browse);
+  }
+  if (IsWindow(active)) SetActiveWindow(active);
+  if (IsWindow(foreground)) SetForegroundWindow(foreground);
+  if (!chosen) return Text();
+
+  char path[MAX_PATH] = {};
+  const bool hasPath = SHGetPathFromIDListA(chosen, path) != FALSE;
+  FreeItemList(chosen);
+  return hasPath ? Text(path) : Text();
+}
+
+}  // namespace lumora

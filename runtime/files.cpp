@@ -1,0 +1,43 @@
+#include "runtime/files.h"
+
+#include <windows.h>
+#include <algorithm>
+
+#include "runtime/win_handles.h"
+
+namespace lumora {
+namespace {
+
+bool WriteAll(HANDLE file, ByteSpan bytes) {
+  const uint8_t* next = bytes.data;
+  size_t left = bytes.size;
+  while (left > 0) {
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, next, piece, &written, nullptr) || written != piece) return false;
+    next += piece;
+    left -= piece;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
+  if (path.empty()) return false;
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  for (const ByteSpan& bytes : data) {
+    if (!bytes.empty() && !WriteAll(file.get(), bytes)) return false;
+  }
+  return CloseHandle(file.release()) != FALSE;
+}
+
+bool FileExists(const Text& path) {
+  WIN32_FIND_DATAA found;
+  FindHandle find(FindFirstFileA(path.c_str(), &found));
+  return find.valid();
+}
+
+}  // namespace lumora

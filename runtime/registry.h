@@ -1,0 +1,70 @@
+// Registry reads and writes addressed by a root number and one path text that holds
+// both the key and the value name.
+#pragma once
+#include <cstdint>
+#include <windows.h>
+
+#include "runtime/byte_set.h"
+#include "runtime/text.h"
+
+namespace lumora {
+
+// Root numbers: 1 HKEY_CLASSES_ROOT, 2 HKEY_CURRENT_CONFIG, 4 HKEY_LOCAL_MACHINE,
+// 5 HKEY_USERS, any other HKEY_CURRENT_USER.
+constexpr int kRegistryRootClasses = 1;
+constexpr int kRegistryRootCurrentConfig = 2;
+constexpr int kRegistryRootLocalMachine = 4;
+constexpr int kRegistryRootUsers = 5;
+HKEY RegistryRoot(int root);
+
+// Key and value name of a registry path: split at the last backslash that is not the
+// trail byte of a GBK double-byte character. No backslash: the root key itself.
+struct RegistryPath {
+  Text key;
+  Text valueName;
+};
+RegistryPath SplitRegistryPath(const Text& path);
+
+// A REG_SZ value as stored, a REG_EXPAND_SZ value with its environment references
+// expanded; `fallback` for a missing value, a failure or any other value type.
+Text ReadRegistryText(int root, const Text& path, const Text& fallback = Text());
+
+// What WriteRegistryValue stores, by kind: integers and other numbers as REG_DWORD (a
+// real truncated toward zero, a 64-bit integer cut to its low 32 bits), a text as REG_SZ
+// with its NUL, bytes as REG_BINARY; a truth value or a DateTime stores nothing.
+class RegistryValue {
+ public:
+  enum class Kind { kDword, kText, kBytes, kNothing };
+
+  RegistryValue(int32_t value) : kind_(Kind::kDword), dword_(value) {}  // NOLINT
+  RegistryValue(int64_t value);                                         // NOLINT
+  RegistryValue(double value);                                          // NOLINT
+  RegistryValue(const Text& value) : kind_(Kind::kText), text_(value) {}  // NOLINT
+  RegistryValue(const char* value) : kind_(Kind::kText), text_(value) {}  // NOLINT
+  RegistryValue(ByteSpan value) : kind_(Kind::kBytes), bytes_(value.begin(), value.end()) {}  // NOLINT
+  RegistryValue(const ByteSet& value) : kind_(Kind::kBytes), bytes_(value) {}  // NOLINT
+  // A bool would otherwise slip in as the integer 1.
+  RegistryValue(bool) = delete;
+
+  static RegistryValue TruthValue(bool) { return RegistryValue(Kind::kNothing); }
+  // A DateTime (days since 30 December 1899, a double).
+  static RegistryValue OfDateTime(double) { return RegistryValue(Kind::kNothing); }
+
+  Kind kind() const { return kind_; }
+  int32_t dword() const { return dword_; }
+  const Text& text() const { return text_; }
+  const ByteSet& bytes() const { return bytes_; }
+
+ private:
+  explicit RegistryValue(Kind kind) : kind_(kind) {}
+  Kind kind_;
+  int32_t dword_ = 0;
+  Text text_;
+  ByteSet bytes_;
+};
+
+// Opens the key for writing or creates it (with every missing level) and stores the
+// value. True exactly when the value was stored; a truth value or DateTime gives false.
+bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value);
+
+}  // namespace lumora

@@ -1,0 +1,16 @@
+// Starting another program.
+#pragma once
+#include "runtime/text.h"
+
+namespace lumora {
+
+// Show modes: how the new program's first window appears.
+constexpr int kShowHidden = 1;
+constexpr int kShowNormal = 2;
+
+// Starts `commandLine` as given (CreateProcessA's own rules split it) in the current
+// directory. wait: block until the program ends, dispatching no messages; otherwise wait
+// at most 1000 ms for it to become idle. False only when it could not be started.
+bool RunProgram(const Text& commandLine, bool wait, int showMode = kShowNormal);
+
+}  // namespace lumora

@@ -1,0 +1,74 @@
+#include "runtime/shortcut.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "runtime/wide_text.h"
+#include "runtime/win_handles.h"
+
+namespace lumora {
+namespace {
+
+// {00021401-0000-0000-C000-000000000046}, asked for IShellLinkA {000214EE-...}.
+constexpr CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000,
+                                   {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kShellLinkA = {0x000214EE, 0x0000, 0x0000,
+                             {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+struct LinkSettings {
+  const Text* description = nullptr;
+  const Text* arguments = nullptr;
+  const Text* workingDirectory = nullptr;
+};
+
+Text LinkFileName(const Text& linkPath) {
+  // "." is below 0x40, so it is never the trail byte of a double-byte character.
+  if (linkPath.str().find('.') == std::string::npos) return linkPath + ".lnk";
+  return linkPath;
+}
+
+bool SaveShortcut(const Text& linkPath, const Text& target, const LinkSettings& settings) {
+  const Text fileName = LinkFileName(linkPath);
+  if (fileName.size() >= MAX_PATH) return false;
+
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
+                              reinterpret_cast<void**>(link.out()))))
+    return false;
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()))))
+    return false;
+
+  link->SetPath(target.c_str());
+  link->SetShowCmd(SW_SHOW);
+  if (settings.description) link->SetDescription(settings.description->c_str());
+  if (settings.arguments) link->SetArguments(settings.arguments->c_str());
+  if (settings.workingDirectory) link->SetWorkingDirectory(settings.workingDirectory->c_str());
+
+  const std::wstring wideName = ToWide(fileName);
+  return SUCCEEDED(file->Save(wideName.c_str(), TRUE));
+}
+
+}  // namespace
+
+bool CreateShortcut(const Text& linkPath, const Text& target) {
+  return SaveShortcut(linkPath, target, LinkSettings());
+}
+
+bool CreateShortcut(const Text& linkPath, const Text& target, const Text& description) {
+  LinkSettings settings;
+  settings.description = &description;
+  return SaveShortcut(linkPath, target, settings);
+}
+
+bool CreateShortcut(const Text& linkPath, const Text& target, const Text& description,
+                    const Text& arguments, const Text& workingDirectory) {
+  LinkSettings settings;
+  settings.description = &description;
+  settings.arguments = &arguments;
+  settings.workingDirectory = &workingDirectory;
+  return SaveShortcut(linkPath, target, settings);
+}
+
+}  // namespace lumora

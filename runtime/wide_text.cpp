@@ -1,0 +1,30 @@
+#include "runtime/wide_text.h"
+
+#include <windows.h>
+#include <climits>
+
+namespace lumora {
+
+std::wstring ToWide(const Text& text) {
+  if (text.empty() || text.size() > INT_MAX) return std::wstring();
+  const int bytes = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), bytes, nullptr, 0);
+  if (units <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), bytes, &wide[0], units);
+  return wide;
+}
+
+Text FromWide(const wchar_t* units, size_t count) {
+  if (!units || count == 0 || count > INT_MAX) return Text();
+  const int n = static_cast<int>(count);
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, units, n, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return Text();
+  std::string ansi(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, 0, units, n, &ansi[0], bytes, nullptr, nullptr);
+  return Text(std::move(ansi));
+}
+
+Text FromWide(const std::wstring& text) { return FromWide(text.data(), text.size()); }
+
+}  // namespace lumora
