@@ -253,7 +253,8 @@ class WineProcess:
         return self.proc.poll()
 
     def output(self):
-        self._out.flush()
+        if not self._out.closed:
+            self._out.flush()
         with open(self.out_path, "rb") as f:
             return f.read().decode("gbk", "replace")
 
