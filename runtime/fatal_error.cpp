@@ -1,0 +1,31 @@
+#include "runtime/fatal_error.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "runtime/frame_internal.h"
+#include "runtime/program_frame.h"
+
+namespace lumora {
+
+Text FatalErrorBoxText(const Text& message, int number) {
+  Text text = "运行时出错!\r\n\r\n";
+  if (number != 0) {
+    char digits[16];
+    snprintf(digits, sizeof digits, "%d", number);
+    text += Text("错误代码：") + digits + "\r\n\r\n";
+  }
+  if (!message.empty()) text += Text("错误信息：") + message + "\r\n";
+  return text;
+}
+
+void FatalRuntimeError(const Text& message, int number) {
+  StopEventDelivery();
+  const Text text = FatalErrorBoxText(message, number);
+  MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR);
+  ClearCleanupList();
+  ExitProgram(-1);
+}
+
+}  // namespace lumora

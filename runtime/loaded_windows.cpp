@@ -1,0 +1,328 @@
+// The loaded windows: creation from a layout, the window procedure that turns messages
+// into events, and the operations on windows and controls.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "runtime/fatal_error.h"
+#include "runtime/frame_internal.h"
+#include "runtime/program_frame.h"
+
+namespace lumora {
+namespace {
+
+constexpr UINT kDestroyRequest = 0x8065;  // posted by DestroyWindowOrControl
+constexpr char kFrameWindowClass[] = "LumoraFrameWindow";
+constexpr char kNoUnit[] = "指定窗口或窗口组件不存在或尚未载入";
+constexpr char kWindowNotLoaded[] = "未载入欲访问窗口组件所在的窗口";
+constexpr char kHandleGone[] = "指定窗口尚未载入";
+
+std::vector<std::unique_ptr<LoadedWindow>>& Windows() {
+  static std::vector<std::unique_ptr<LoadedWindow>> windows;
+  return windows;
+}
+std::vector<const WindowLayout*>& Layouts() {
+  static std::vector<const WindowLayout*> layouts;
+  return layouts;
+}
+
+const WindowLayout* FindLayout(uint32_t number) {
+  for (const WindowLayout* layout : Layouts())
+    if (layout->number == number) return layout;
+  return nullptr;
+}
+
+LoadedUnit* FindUnit(LoadedWindow& window, uint32_t control) {
+  if (control == WindowSelf) return &window.units.front();
+  for (size_t i = 1; i < window.units.size(); ++i)
+    if (window.units[i].number == control) return &window.units[i];
+  return nullptr;
+}
+
+// The unit named, or the fatal error for a window or control that is not there.
+LoadedUnit& RequireUnit(uint32_t window, uint32_t control) {
+  LoadedWindow* loaded = FindLoadedWindow(window);
+  LoadedUnit* unit = loaded ? FindUnit(*loaded, control) : nullptr;
+  if (!unit) FatalRuntimeError(kNoUnit);
+  return *unit;
+}
+
+void FireEvent(EventHandler handler) {
+  // The handler may destroy the window: callers touch no unit data after this.
+  if (handler && EventsEnabled()) handler();
+}
+
+const char* WindowClassOf(uint32_t kind) {
+  switch (kind) {
+    case unit_kind::kButton: return "BUTTON";
+    case unit_kind::kEditBox: return "EDIT";
+    default: return nullptr;  // the ZIP component and unknown kinds: no window
+  }
+}
+
+LoadedUnit UnitFrom(const UnitLayout& layout) {
+  LoadedUnit unit;
+  unit.kind = layout.kind;
+  unit.number = layout.number;
+  unit.visible = (layout.style & WS_VISIBLE) != 0;
+  unit.disabled = (layout.style & WS_DISABLED) != 0;
+  unit.events[0] = layout.events[0];
+  unit.events[1] = layout.events[1];
+  return unit;
+}
+
+void DestroyNow(LoadedWindow& window) {
+  window.pending_destroy = false;
+  for (HWND h : window.disabled_while_modal) EnableWindow(h, TRUE);
+  window.disabled_while_modal.clear();
+  DestroyWindow(window.hwnd);
+}
+
+void ReleaseWindow(HWND hwnd) {
+  auto& windows = Windows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(),
+                               [hwnd](const std::unique_ptr<LoadedWindow>& w) { return w->hwnd == hwnd; }),
+                windows.end());
+  if (windows.empty() && IsMessageLoopRunning()) PostQuitMessage(0);
+}
+
+void OnButtonClicked(HWND parent, HWND button) {
+  LoadedWindow* window = FindLoadedWindowByHandle(parent);
+  if (!window) return;
+  for (const LoadedUnit& unit : window->units) {
+    if (unit.hwnd == button && unit.kind == unit_kind::kButton) {
+      FireEvent(unit.HandlerFor(unit_event::kClicked));
+      return;
+    }
+  }
+}
+
+LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case kDestroyRequest: {
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (window && window->pending_destroy) DestroyNow(*window);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (lparam && HIWORD(wparam) == BN_CLICKED) OnButtonClicked(hwnd, reinterpret_cast<HWND>(lparam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      // No caption bar: a press on the body drags the window as the caption would.
+      ReleaseCapture();
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+      return 0;
+    case WM_CLOSE: {
+      // Closing from outside (Esc, Alt+F4): no close-query handler refuses here.
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (window) DestroyNow(*window);
+      else DestroyWindow(hwnd);
+      return 0;
+    }
+    case WM_DESTROY: {
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (window) FireEvent(window->units.front().HandlerFor(unit_event::kDestroying));
+      return 0;
+    }
+    case WM_NCDESTROY:
+      ReleaseWindow(hwnd);
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+void RegisterFrameWindowClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = FrameWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kFrameWindowClass;
+  registered = RegisterClassExA(&wc) != 0;
+}
+
+// Creates the window and its controls, hidden; false when any of them fails.
+bool CreateUnits(LoadedWindow& window) {
+  const WindowLayout& layout = *window.layout;
+  const UnitLayout& self = layout.window;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  window.hwnd = CreateWindowExA(self.ex_style, kFrameWindowClass, self.text.c_str(),
+                                self.style & ~WS_VISIBLE, self.left, self.top, self.width,
+                                self.height, nullptr, nullptr, instance, nullptr);
+  if (!window.hwnd) return false;
+  window.units.front().hwnd = window.hwnd;
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (size_t i = 0; i < layout.control_count; ++i) {
+    const UnitLayout& control = layout.controls[i];
+    window.units.push_back(UnitFrom(control));
+    const char* window_class = WindowClassOf(control.kind);
+    if (!window_class) continue;
+    // The parent is still hidden, so WS_VISIBLE children show only with it.
+    HWND h = CreateWindowExA(control.ex_style, window_class, control.text.c_str(),
+                             WS_CHILD | control.style, control.left, control.top, control.width,
+                             control.height, window.hwnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
+    if (!h) return false;
+    window.units.back().hwnd = h;
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (control.kind == unit_kind::kEditBox) SendMessageA(h, EM_SETLIMITTEXT, 0, 0);  // no limit
+  }
+  return true;
+}
+
+void ShowLoadedWindow(LoadedWindow& window) {
+  HWND hwnd = window.hwnd;
+  if (window.layout->centred) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+  int show = SW_SHOW;
+  if (style & WS_MAXIMIZE) show = SW_SHOWMAXIMIZED;
+  else if (style & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
+  ShowWindow(hwnd, show);
+}
+
+}  // namespace
+
+void RegisterWindowLayouts(std::initializer_list<const WindowLayout*> layouts) {
+  for (const WindowLayout* layout : layouts)
+    if (layout) Layouts().push_back(layout);
+}
+
+LoadedWindow* FindLoadedWindow(uint32_t number) {
+  for (auto& w : Windows())
+    if (w->number == number) return w.get();
+  return nullptr;
+}
+
+LoadedWindow* FindLoadedWindowByHandle(HWND top_level) {
+  if (!top_level) return nullptr;
+  for (auto& w : Windows())
+    if (w->hwnd == top_level) return w.get();
+  return nullptr;
+}
+
+LoadedWindow* LoadedWindowOf(HWND hwnd) {
+  return hwnd ? FindLoadedWindowByHandle(GetAncestor(hwnd, GA_ROOT)) : nullptr;
+}
+
+bool AnyWindowLoaded() { return !Windows().empty(); }
+
+void LoadStartWindow(uint32_t number) {
+  if (LoadedWindow* existing = FindLoadedWindow(number)) {
+    if (!existing->pending_destroy) {
+      if (IsIconic(existing->hwnd)) ShowWindow(existing->hwnd, SW_RESTORE);
+      else SetActiveWindow(existing->hwnd);
+      return;
+    }
+    DestroyNow(*existing);
+  }
+  const WindowLayout* layout = FindLayout(number);
+  if (!layout) FatalRuntimeError("载入启动窗口失败");
+  RegisterFrameWindowClass();
+
+  RaiseEventCounter();
+  Windows().push_back(std::make_unique<LoadedWindow>());
+  LoadedWindow& window = *Windows().back();
+  window.layout = layout;
+  window.number = number;
+  window.units.push_back(UnitFrom(layout->window));
+  window.units.front().number = WindowSelf;
+  const bool created = CreateUnits(window);
+  LowerEventCounter();
+  if (!created) FatalRuntimeError("载入启动窗口失败");
+
+  HWND hwnd = window.hwnd;
+  FireEvent(window.units.front().HandlerFor(unit_event::kCreated));
+  LoadedWindow* still = FindLoadedWindowByHandle(hwnd);  // the handler may have destroyed it
+  if (!still || !IsWindow(hwnd)) return;
+  ShowLoadedWindow(*still);
+}
+
+void SetControlProperty(uint32_t window, uint32_t control, int property, bool value) {
+  LoadedWindow* loaded = FindLoadedWindow(window);
+  if (!loaded) FatalRuntimeError(kWindowNotLoaded);
+  LoadedUnit* unit = FindUnit(*loaded, control);
+  if (!unit) FatalRuntimeError(kNoUnit);
+  if (property != kPropertyDisabled) return;
+  unit->disabled = value;
+  if (unit->hwnd) EnableWindow(unit->hwnd, !value);
+}
+
+void SetControlProperty(uint32_t window, uint32_t control, int property, const Text& value) {
+  LoadedWindow* loaded = FindLoadedWindow(window);
+  if (!loaded) FatalRuntimeError(kWindowNotLoaded);
+  LoadedUnit* unit = FindUnit(*loaded, control);
+  if (!unit) FatalRuntimeError(kNoUnit);
+  if (property != kPropertyContent || unit->kind != unit_kind::kEditBox) return;
+  if (!unit->hwnd || !IsWindow(unit->hwnd)) FatalRuntimeError(kHandleGone);
+  HWND h = unit->hwnd;
+  SetWindowTextA(h, value.c_str());
+  // The content-changed notification, as typing would send it.
+  SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), EN_CHANGE), reinterpret_cast<LPARAM>(h));
+}
+
+PropertyValue GetControlProperty(uint32_t window, uint32_t control, int property) {
+  LoadedWindow* loaded = FindLoadedWindow(window);
+  if (!loaded) FatalRuntimeError(kWindowNotLoaded);
+  LoadedUnit* unit = FindUnit(*loaded, control);
+  if (!unit) FatalRuntimeError(kNoUnit);
+  PropertyValue result;
+  if (property == kPropertyDisabled) {
+    result.truth = unit->hwnd ? !IsWindowEnabled(unit->hwnd) : unit->disabled;
+  } else if (property == kPropertyContent && unit->kind == unit_kind::kEditBox) {
+    if (!unit->hwnd || !IsWindow(unit->hwnd)) FatalRuntimeError(kHandleGone);
+    const int length = GetWindowTextLengthA(unit->hwnd);
+    if (length > 0) {
+      std::string text(static_cast<size_t>(length) + 1, '\0');
+      const int got = GetWindowTextA(unit->hwnd, &text[0], length + 1);
+      text.resize(static_cast<size_t>(got > 0 ? got : 0));
+      result.text = Text(std::move(text));
+    }
+  }
+  return result;
+}
+
+HWND GetWindowHandle(uint32_t window, uint32_t control) { return RequireUnit(window, control).hwnd; }
+
+void DestroyWindowOrControl(uint32_t window, uint32_t control) {
+  LoadedWindow* loaded = FindLoadedWindow(window);
+  if (!loaded || !FindUnit(*loaded, control)) FatalRuntimeError(kNoUnit);
+  if (control == WindowSelf) {
+    loaded->pending_destroy = true;
+    PostMessageA(loaded->hwnd, kDestroyRequest, 0, 0);
+    return;
+  }
+  auto& units = loaded->units;
+  for (size_t i = 1; i < units.size(); ++i) {
+    if (units[i].number != control) continue;
+    HWND h = units[i].hwnd;
+    units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
+    if (h) DestroyWindow(h);
+    return;
+  }
+}
+
+void AppendEditText(uint32_t window, uint32_t control, std::initializer_list<Text> texts) {
+  HWND h = RequireUnit(window, control).hwnd;
+  if (!h || !IsWindow(h)) FatalRuntimeError(kNoUnit);
+  for (const Text& text : texts) {
+    // The byte length is never below the character count, and a position past the end
+    // lands at the end: never inside a double-byte character.
+    const int length = GetWindowTextLengthA(h);
+    SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
+    SendMessageA(h, EM_SCROLLCARET, 0, 0);
+    SendMessageA(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+}  // namespace lumora
