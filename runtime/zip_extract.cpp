@@ -1,0 +1,281 @@
+#include "runtime/zip_extract.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <unzip.h>
+#include <iowin32.h>
+
+#include "runtime/win_handles.h"
+
+namespace lumora {
+namespace {
+
+constexpr DWORD kPieceSize = 16384;  // never a whole entry in memory
+constexpr uLong kDosDirectory = 0x10;
+constexpr uLong kUnixDirectory = 0x40000000;  // S_IFDIR in the high word
+constexpr DWORD kEntryAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+constexpr uint16_t kExtendedTimestampId = 0x5455;  // "UT"
+
+struct UnzipFileTraits {
+  static unzFile Invalid() { return nullptr; }
+  static bool Valid(unzFile f) { return f != nullptr; }
+  static void Close(unzFile f) { unzClose(f); }
+};
+using UnzipFile = UniqueHandle<unzFile, UnzipFileTraits>;
+
+// The archive's current entry, open for reading. Closing reports a CRC mismatch, which is
+// deliberately not looked at.
+class OpenEntry {
+ public:
+  explicit OpenEntry(unzFile zip) : zip_(zip), open_(unzOpenCurrentFile(zip) == UNZ_OK) {}
+  ~OpenEntry() { if (open_) unzCloseCurrentFile(zip_); }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+  bool ok() const { return open_; }
+ private:
+  unzFile zip_;
+  bool open_;
+};
+
+bool IsDirectory(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether the last character of a GBK path is a "\" (a trail byte 0x5C is not).
+bool EndsWithSeparator(const Text& path) {
+  bool last = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    last = path.byte(i) == '\\';
+    if (IsLeadByte(path.byte(i))) { ++i; last = false; }
+  }
+  return last;
+}
+
+// Creates path and every missing directory above it; true when it exists afterwards.
+// Prefixes that cannot be created (a drive, a UNC server) are passed over.
+bool CreateDirectoryPath(const Text& path) {
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(path.byte(i))) { ++i; continue; }
+    if (path.byte(i) != '\\' || i == 0) continue;
+    std::string prefix = path.str().substr(0, i);
+    if (!IsDirectory(prefix.c_str())) CreateDirectoryA(prefix.c_str(), nullptr);
+  }
+  if (!IsDirectory(path.c_str())) CreateDirectoryA(path.c_str(), nullptr);
+  return IsDirectory(path.c_str());
+}
+
+// An entry name comes from the archive: it must name a place below the target. Checked by
+// bytes, "/" and every 0x5C both as separators, which is stricter than any reading of the
+// name as GBK (code page 936 itself takes 0x80 as a single-byte character).
+bool StaysInsideTarget(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;  // rooted or UNC
+  if (name.find_first_of(std::string(":\0", 2)) != std::string::npos) return false;  // drive, stream
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    // "..", and "..." or ". ." which Windows trims to it.
+    if (part.find('.') != std::string::npos && part.find_first_not_of(". ") == std::string::npos)
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+struct EntryTimes {
+  FILETIME creation{}, access{}, write{};
+  bool hasCreation = false, hasAccess = false, hasWrite = false;
+};
+
+FILETIME UnixSecondsToFileTime(int32_t seconds) {
+  // 100 ns ticks since 1601-01-01 (UTC).
+  ULONGLONG ticks = static_cast<ULONGLONG>(static_cast<LONGLONG>(seconds) + 11644473600LL) * 10000000ULL;
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(ticks);
+  ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return ft;
+}
+
+EntryTimes DosTimes(uLong dosDate) {
+  EntryTimes times;
+  FILETIME ft;
+  // Taken as they are, not converted from local time.
+  if (DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &ft)) {
+    times.creation = times.access = times.write = ft;
+    times.hasCreation = times.hasAccess = times.hasWrite = true;
+  }
+  return times;
+}
+
+// An extended-timestamp field ("UT"): a flags byte, then the modification, access and
+// creation times that the flags announce (Unix seconds, UTC). The central copy usually
+// carries only the modification time although its flags announce more.
+void ApplyExtendedTimestamp(const std::vector<uint8_t>& extra, EntryTimes& times) {
+  size_t pos = 0;
+  while (pos + 4 <= extra.size()) {
+    uint16_t id = static_cast<uint16_t>(extra[pos] | extra[pos + 1] << 8);
+    size_t length = static_cast<size_t>(extra[pos + 2] | extra[pos + 3] << 8);
+    size_t at = pos + 4;
+    size_t end = std::min(at + length, extra.size());
+    if (id == kExtendedTimestampId && at < end) {
+      uint8_t flags = extra[at++];
+      auto take = [&](uint8_t bit, FILETIME& ft, bool& has) {
+        if (!(flags & bit) || at + 4 > end) return;
+        uint32_t value = extra[at] | extra[at + 1] << 8 | extra[at + 2] << 16 |
+                         static_cast<uint32_t>(extra[at + 3]) << 24;
+        ft = UnixSecondsToFileTime(static_cast<int32_t>(value));
+        has = true;
+        at += 4;
+      };
+      take(1, times.write, times.hasWrite);
+      take(2, times.access, times.hasAccess);
+      take(4, times.creation, times.hasCreation);
+    }
+    pos = at + length;
+  }
+}
+
+bool WriteWholePiece(HANDLE file, const void* data, DWORD size) {
+  DWORD written = 0;
+  return WriteFile(file, data, size, &written, nullptr) && written == size;
+}
+
+// The archive must start with a local file header whose first entry has a name: the
+// 32-bit value at offset 24 (its name length in the upper half) is 1 or more.
+bool LooksLikeZip(const Text& archivePath) {
+  FileHandle file(CreateFileA(archivePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 32) return false;
+  uint8_t head[32];
+  DWORD read = 0;
+  if (!ReadFile(file.get(), head, sizeof head, &read, nullptr) || read != sizeof head) return false;
+  if (head[0] != 0x50 || head[1] != 0x4B || head[2] != 0x03 || head[3] != 0x04) return false;
+  uint32_t value = head[24] | head[25] << 8 | head[26] << 16 | static_cast<uint32_t>(head[27]) << 24;
+  return static_cast<int32_t>(value) >= 1;
+}
+
+class Extraction {
+ public:
+  Extraction(unzFile zip, ZipPieceWriter writePiece)
+      : zip_(zip), writePiece_(writePiece), piece_(kPieceSize) {}
+
+  // The current entry: its name, attributes and times from the central directory.
+  bool ReadEntryInfo() {
+    if (unzGetCurrentFileInfo64(zip_, &info_, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+      return false;
+    std::vector<char> name(info_.size_filename + 1);
+    centralExtra_.assign(info_.size_file_extra, 0);
+    if (unzGetCurrentFileInfo64(zip_, &info_, name.data(), static_cast<uLong>(name.size()),
+                                centralExtra_.data(), static_cast<uLong>(centralExtra_.size()),
+                                nullptr, 0) != UNZ_OK)
+      return false;
+    name_.assign(name.data(), info_.size_filename);
+    return true;
+  }
+
+  const std::string& name() const { return name_; }
+  bool IsDirectoryEntry() const {
+    return (info_.external_fa & kDosDirectory) || (info_.external_fa & kUnixDirectory);
+  }
+
+  bool WriteFileEntry(const Text& outputPath) {
+    if (info_.flag & 1) return false;  // encrypted: no passwords here
+    // An old read-only, hidden or system file would refuse CREATE_ALWAYS.
+    SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    OpenEntry entry(zip_);
+    if (!entry.ok()) return false;
+    EntryTimes times = DosTimes(info_.dosDate);
+    ApplyExtendedTimestamp(centralExtra_, times);
+    ApplyExtendedTimestamp(LocalExtra(), times);
+    DWORD attributes = static_cast<DWORD>(info_.external_fa) & kEntryAttributes;
+    FileHandle file(CreateFileA(outputPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    if (!CopyData(file.get())) {
+      // A half-written file must not pass for an extracted one (a full disk, a damaged entry).
+      file.reset();
+      SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(outputPath.c_str());
+      return false;
+    }
+    SetFileTime(file.get(), times.hasCreation ? &times.creation : nullptr,
+                times.hasAccess ? &times.access : nullptr, times.hasWrite ? &times.write : nullptr);
+    file.reset();
+    SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> LocalExtra() {
+    int size = unzGetLocalExtrafield(zip_, nullptr, 0);
+    std::vector<uint8_t> extra(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size > 0 && unzGetLocalExtrafield(zip_, extra.data(), static_cast<unsigned>(size)) != size)
+      extra.clear();
+    return extra;
+  }
+
+  bool CopyData(HANDLE file) {
+    for (;;) {
+      int read = unzReadCurrentFile(zip_, piece_.data(), kPieceSize);
+      if (read < 0) return false;  // read or inflate error
+      if (read == 0) return true;
+      if (!writePiece_(file, piece_.data(), static_cast<DWORD>(read))) return false;
+    }
+  }
+
+  unzFile zip_;
+  ZipPieceWriter writePiece_;
+  std::vector<char> piece_;
+  unz_file_info64 info_{};
+  std::string name_;
+  std::vector<uint8_t> centralExtra_;
+};
+
+}  // namespace
+
+int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
+                      const ZipProgressHandler& onProgress, ZipPieceWriter writePiece) {
+  if (archivePath.empty() || targetDir.empty() ||
+      GetFileAttributesA(archivePath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return -1;
+  if (!IsDirectory(targetDir.c_str()) && !CreateDirectoryPath(targetDir)) return 0;
+  if (!LooksLikeZip(archivePath)) return 0;
+
+  zlib_filefunc64_def files;
+  fill_win32_filefunc64A(&files);  // the path is ANSI (GBK) text
+  UnzipFile zip(unzOpen2_64(archivePath.c_str(), &files));
+  unz_global_info64 global;
+  if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return 0;
+  const int count = static_cast<int>(std::min<ZPOS64_T>(global.number_entry, INT_MAX));
+  if (count == 0) return 1;
+
+  const Text base = EndsWithSeparator(targetDir) ? targetDir : targetDir + "\\";
+  Extraction extraction(zip.get(), writePiece ? writePiece : WriteWholePiece);
+  int step = unzGoToFirstFile(zip.get());
+  for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {
+    // A damaged central record fails the extraction instead of ending it quietly short.
+    if (step != UNZ_OK || !extraction.ReadEntryInfo()) return 0;
+    if (!StaysInsideTarget(extraction.name())) return 0;
+    std::string relative = extraction.name();
+    std::replace(relative.begin(), relative.end(), '/', '\\');  // 0x2F is never a trail byte
+    const Text outputPath = base + Text(relative);
+    if (extraction.IsDirectoryEntry()) {
+      if (!IsDirectory(outputPath.c_str()) && !CreateDirectoryPath(outputPath)) return 0;
+    } else if (!extraction.WriteFileEntry(outputPath)) {
+      return 0;
+    }
+    if (onProgress) onProgress(index, count, outputPath);
+    step = unzGoToNextFile(zip.get());
+  }
+  return 1;
+}
+
+}  // namespace lumora

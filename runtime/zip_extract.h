@@ -1,0 +1,26 @@
+// Extraction of a ZIP archive (stored and deflated entries) into a directory.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include "runtime/text.h"
+
+namespace lumora {
+
+// Fired after each entry: the index of the entry just done, the entry count and the
+// path the entry was written to. It cannot cancel.
+using ZipProgressHandler = std::function<void(int index, int count, const Text& outputPath)>;
+
+// Writes one piece of an extracted file; true when all of it reached the file.
+// WriteFile unless a caller (a test simulating a full disk) passes its own.
+using ZipPieceWriter = bool (*)(HANDLE file, const void* data, DWORD size);
+
+// Extracts every entry of the archive below targetDir, creating targetDir first.
+// Results: 1 success; -1 when archivePath or targetDir is empty or the archive file does
+// not exist; 0 for any other failure. Extraction stops at the first failing entry (an
+// entry whose name leaves targetDir counts as one); entries written before it stay, the
+// failing entry leaves no partial file behind.
+int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
+                      const ZipProgressHandler& onProgress = nullptr,
+                      ZipPieceWriter writePiece = nullptr);
+
+}  // namespace lumora

@@ -1,0 +1,268 @@
+// ExtractZipArchive against the archives of make_fixtures.py, under Wine (code page 936).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/zip_extract.h"
+
+namespace lumora {
+namespace {
+
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+const char kStored[] = "stored entry\r\n";
+
+std::string Fixture(const std::string& name) { return ZIP_FIXTURE_DIR + name; }
+
+// A new empty directory below the temporary directory.
+std::string FreshDir() {
+  static int counter = 0;
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string root = std::string(temp) + "ziptest";
+  CreateDirectoryA(root.c_str(), nullptr);
+  std::string dir = root + "\\case" + std::to_string(++counter);
+  EXPECT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << dir;
+  return dir;
+}
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool IsDir(const std::string& path) {
+  return Exists(path) && (Attributes(path) & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// Names in a directory (GBK, as the file system gives them back), sorted.
+std::vector<std::string> List(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The same text as the fixture's deflated entry.
+std::string Compressible(size_t size) {
+  std::string text;
+  char line[80];
+  for (int i = 0; text.size() < size; ++i) {
+    std::snprintf(line, sizeof line, "line %06d of the deflated entry, some text that repeats\r\n", i);
+    text += line;
+  }
+  return text.substr(0, size);
+}
+
+ULONGLONG Ticks(const FILETIME& ft) {
+  return static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
+}
+ULONGLONG UnixTicks(long long seconds) { return (seconds + 11644473600LL) * 10000000ULL; }
+
+bool RunningUnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+struct Times {
+  ULONGLONG creation, access, write;
+};
+
+// Passes pieces on to WriteFile and notes their sizes.
+DWORD largestPiece = 0;
+int piecesWritten = 0;
+int failAtPiece = 0;  // 0: never
+bool NotingWriter(HANDLE file, const void* data, DWORD size) {
+  largestPiece = std::max(largestPiece, size);
+  if (++piecesWritten == failAtPiece) return false;  // the disk is full
+  DWORD written = 0;
+  return WriteFile(file, data, size, &written, nullptr) && written == size;
+}
+
+// main.zip extracted once into a target that does not exist yet, two levels deep.
+class MainArchive : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    target_ = FreshDir() + "\\new\\deeper";
+    largestPiece = 0;
+    piecesWritten = 0;
+    failAtPiece = 0;
+    result_ = ExtractZipArchive(Text(Fixture("main.zip")), Text(target_),
+                                [](int index, int count, const Text& path) {
+                                  progress_.emplace_back(index, count, path.str());
+                                },
+                                NotingWriter);
+    // Before any test reads a file and moves its access time.
+    times_[0] = TimesOf(target_ + "\\stored.txt");
+    times_[1] = TimesOf(target_ + "\\timed.txt");
+  }
+  static Times TimesOf(const std::string& path) {
+    Times times{};
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME creation, access, write;
+    if (file != INVALID_HANDLE_VALUE && GetFileTime(file, &creation, &access, &write))
+      times = {Ticks(creation), Ticks(access), Ticks(write)};
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return times;
+  }
+  static std::string target_;
+  static int result_;
+  static std::vector<std::tuple<int, int, std::string>> progress_;
+  static Times times_[2];
+};
+Times MainArchive::times_[2];
+std::string MainArchive::target_;
+int MainArchive::result_;
+std::vector<std::tuple<int, int, std::string>> MainArchive::progress_;
+
+TEST_F(MainArchive, WritesEveryEntryInPieces) {
+  ASSERT_EQ(result_, 1);
+  EXPECT_EQ(ReadAll(target_ + "\\stored.txt"), kStored);
+  EXPECT_EQ(ReadAll(target_ + "\\deflated.bin"), Compressible(100000));
+  EXPECT_TRUE(IsDir(target_ + "\\dosdir"));   // DOS directory attribute
+  EXPECT_TRUE(IsDir(target_ + "\\unixdir"));  // Unix S_IFDIR in the high word
+  EXPECT_EQ(ReadAll(target_ + "\\dosdir\\inner.txt"), "inner");
+  EXPECT_EQ(ReadAll(target_ + "\\unixdir\\inner.txt"), "inner");
+  EXPECT_EQ(ReadAll(target_ + "\\..dots.txt"), "a name that only starts with dots");
+  EXPECT_EQ(Attributes(target_ + "\\readonly.txt") & kKeptAttributes, 0u);
+  EXPECT_GT(piecesWritten, 7);
+  EXPECT_LE(largestPiece, 16384u);
+}
+
+TEST_F(MainArchive, ReportsEachEntryWithIndexCountAndPath) {
+  const char* names[] = {"stored.txt", "deflated.bin", "dosdir\\", "unixdir\\", "dosdir\\inner.txt",
+                         "unixdir\\inner.txt", "timed.txt", "readonly.txt", "..dots.txt"};
+  ASSERT_EQ(progress_.size(), 9u);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(progress_[i], std::make_tuple(i, 9, target_ + "\\" + names[i]));
+}
+
+TEST_F(MainArchive, SetsFileTimes) {
+  // The DOS time 2021-06-15 13:45:30 as it is, not taken as local time.
+  SYSTEMTIME dos = {2021, 6, 0, 15, 13, 45, 30, 0};
+  FILETIME expected;
+  ASSERT_TRUE(SystemTimeToFileTime(&dos, &expected));
+  const Times& stored = times_[0];
+  EXPECT_EQ(stored.write, Ticks(expected));
+  EXPECT_EQ(stored.access, Ticks(expected));
+  EXPECT_EQ(stored.creation, Ticks(expected));
+  // "UT" extra field: the local one carries all three times, the central one the first.
+  const Times& timed = times_[1];
+  EXPECT_EQ(timed.write, UnixTicks(1600000000));
+  EXPECT_EQ(timed.access, UnixTicks(1600000100));
+  // Wine cannot set a Linux file's birth time; it reports the write time as creation time.
+  if (!RunningUnderWine()) {
+    EXPECT_EQ(timed.creation, UnixTicks(1500000000));
+  }
+}
+
+TEST(ExtractZipArchive, ReplacesReadOnlyAndHiddenFiles) {
+  std::string target = FreshDir();
+  WriteAll(target + "\\stored.txt", "an older and longer version of the file");
+  WriteAll(target + "\\readonly.txt", "old");
+  SetFileAttributesA((target + "\\stored.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesA((target + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  ASSERT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target)), 1);
+  EXPECT_EQ(ReadAll(target + "\\stored.txt"), kStored);
+  EXPECT_EQ(ReadAll(target + "\\readonly.txt"), "was read-only");
+  EXPECT_EQ(Attributes(target + "\\stored.txt") & kKeptAttributes, 0u);
+  EXPECT_EQ(Attributes(target + "\\readonly.txt") & kKeptAttributes, 0u);
+}
+
+TEST(ExtractZipArchive, ResultsAndFilesLeftByEachArchive) {
+  struct Case {
+    const char* archive;
+    int result;
+    std::vector<std::string> present;  // the target's whole content afterwards
+  };
+  const Case cases[] = {
+      {"missing.zip", -1, {}},
+      {"notzip.zip", 0, {}},
+      {"truncated.zip", 0, {}},
+      {"nodir.zip", 0, {}},  // a file in a folder without a directory entry
+      {"badlocal.zip", 0, {"first.txt"}},
+      {"badcentral.zip", 0, {"first.txt"}},
+      {"encrypted.zip", 0, {"first.txt"}},
+      {"crc.zip", 1, {"first.txt", "second.txt", "third.txt"}},  // a CRC mismatch is not fatal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    std::string target = FreshDir() + "\\t";
+    EXPECT_EQ(ExtractZipArchive(Text(Fixture(c.archive)), Text(target)), c.result);
+    EXPECT_EQ(IsDir(target), c.result != -1);  // -1 before the target is made
+    EXPECT_EQ(List(target), c.present);
+  }
+  std::string target = FreshDir();
+  EXPECT_EQ(ExtractZipArchive(Text(), Text(target)), -1);
+  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text()), -1);
+  EXPECT_TRUE(List(target).empty());
+}
+
+// Every name that could reach outside the target is refused as a failing entry.
+TEST(ExtractZipArchive, RefusesNamesLeavingTheTarget) {
+  int cases = 0;
+  for (;; ++cases) {
+    char name[32];
+    std::snprintf(name, sizeof name, "traversal%02d.zip", cases);
+    if (!Exists(Fixture(name))) break;
+    SCOPED_TRACE(name);
+    std::string sandbox = FreshDir();
+    std::string target = sandbox + "\\t1\\t2";
+    EXPECT_EQ(ExtractZipArchive(Text(Fixture(name)), Text(target)), 0);
+    EXPECT_EQ(List(target), std::vector<std::string>{"ok.txt"});
+    EXPECT_EQ(List(sandbox), std::vector<std::string>{"t1"});
+    EXPECT_EQ(List(sandbox + "\\t1"), std::vector<std::string>{"t2"});
+    for (const char* outside : {"C:\\abs.txt", "C:\\foo.txt", "C:\\x.txt", "C:\\share"})
+      EXPECT_FALSE(Exists(outside)) << outside;
+  }
+  EXPECT_GE(cases, 18);
+}
+
+// 0xC4 0x5C is one GBK character whose second byte is "\": not a separator, neither in
+// the target directory nor in the entry's folder name.
+TEST(ExtractZipArchive, KeepsGbkCharactersWithBackslashTrailBytes) {
+  std::string sandbox = FreshDir();
+  std::string target = sandbox + "\\t\xC4\x5C";
+  ASSERT_EQ(ExtractZipArchive(Text(Fixture("gbk.zip")), Text(target)), 1);
+  EXPECT_EQ(List(sandbox), std::vector<std::string>{"t\xC4\x5C"});
+  EXPECT_EQ(List(target), std::vector<std::string>{"\xC4\x5C"});
+  EXPECT_EQ(ReadAll(target + "\\\xC4\x5C\\f.txt"), "gbk");
+}
+
+TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
+  std::string target = FreshDir();
+  piecesWritten = 0;
+  failAtPiece = 3;  // the second piece of deflated.bin, after stored.txt's one
+  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, NotingWriter), 0);
+  failAtPiece = 0;
+  EXPECT_EQ(List(target), std::vector<std::string>{"stored.txt"});
+}
+
+}  // namespace
+}  // namespace lumora
