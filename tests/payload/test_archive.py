@@ -1,0 +1,99 @@
+"""The suite's archive: ten root entries in order, nine deflated files and one stored,
+empty folder; the settings file of 199 bytes; real Windows programs and libraries.
+And the packer refuses a publisher's folder that lacks the two programs the installer
+names, and packs a whole tree (folders before what they hold) when they are there."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+import winebench
+
+ARCHIVE = os.path.join(winebench.BUILD_DIR, "assets", "payload", "LumoraPayload.zip")
+PACKER = os.path.join(winebench.SOURCE_DIR, "assets", "payload", "make_archive.py")
+
+EXPECTED = [  # name, method
+    ("Lumora.exe", zipfile.ZIP_DEFLATED),
+    ("uninstall.exe", zipfile.ZIP_DEFLATED),
+    ("LumoraRender.dll", zipfile.ZIP_DEFLATED),
+    ("LumoraMedia.dll", zipfile.ZIP_DEFLATED),
+    ("LumoraNet.dll", zipfile.ZIP_DEFLATED),
+    ("LumoraScript.dll", zipfile.ZIP_DEFLATED),
+    ("LumoraLang.dll", zipfile.ZIP_DEFLATED),
+    ("LumoraUpdate.exe", zipfile.ZIP_DEFLATED),
+    ("Lumora.ini", zipfile.ZIP_DEFLATED),
+    ("plugins/", zipfile.ZIP_STORED),
+]
+
+IMAGE_FILE_DLL = 0x2000
+
+
+def pe_characteristics(data):
+    assert data[:2] == b"MZ", "no MZ header"
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[pe:pe + 4] == b"PE\0\0", "no PE signature"
+    return struct.unpack_from("<H", data, pe + 22)[0]
+
+
+def check_built_archive():
+    with zipfile.ZipFile(ARCHIVE) as archive:
+        infos = archive.infolist()
+        assert [(i.filename, i.compress_type) for i in infos] == EXPECTED, \
+            [(i.filename, i.compress_type) for i in infos]
+        assert archive.comment == b""
+        assert archive.testzip() is None, "CRC mismatch"
+        for info in infos:
+            assert not info.flag_bits & 1, f"{info.filename} encrypted"
+            data = archive.read(info)
+            name = info.filename
+            if name.endswith("/"):
+                assert info.file_size == 0 and info.compress_size == 0
+                assert info.external_attr & 0x10, "folder entry without the directory attribute"
+            elif name.endswith(".exe"):
+                assert not pe_characteristics(data) & IMAGE_FILE_DLL, name
+            elif name.endswith(".dll"):
+                assert pe_characteristics(data) & IMAGE_FILE_DLL, name
+            elif name == "Lumora.ini":
+                assert len(data) == 199, len(data)
+                assert data.startswith(b"[Lumora]\r\n") and data.endswith(b"\r\n")
+
+
+def pack(*args):
+    return subprocess.run([sys.executable, PACKER, *args], capture_output=True, text=True)
+
+
+def check_publisher_folder():
+    with tempfile.TemporaryDirectory() as work:
+        folder = os.path.join(work, "suite")
+        os.makedirs(os.path.join(folder, "data", "empty"))
+        for name in ("Lumora.exe", "readme.txt", os.path.join("data", "a.bin")):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(b"x" * 100)
+        out = os.path.join(work, "out.zip")
+
+        refused = pack("--folder", folder, out)
+        assert refused.returncode != 0 and "uninstall.exe" in refused.stderr, refused
+        assert not os.path.exists(out), "a refused archive was written"
+
+        with open(os.path.join(folder, "uninstall.exe"), "wb") as f:
+            f.write(b"y" * 10)
+        packed = pack("--folder", folder, out)
+        assert packed.returncode == 0, packed.stderr
+        with zipfile.ZipFile(out) as archive:
+            names = [(i.filename, i.compress_type) for i in archive.infolist()]
+        assert names == [
+            ("Lumora.exe", zipfile.ZIP_DEFLATED), ("readme.txt", zipfile.ZIP_DEFLATED),
+            ("uninstall.exe", zipfile.ZIP_DEFLATED), ("data/", zipfile.ZIP_STORED),
+            ("data/a.bin", zipfile.ZIP_DEFLATED), ("data/empty/", zipfile.ZIP_STORED)], names
+
+
+def main():
+    check_built_archive()
+    check_publisher_folder()
+    print("2 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
