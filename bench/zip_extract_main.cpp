@@ -1,0 +1,15 @@
+// ExtractZipArchive as a console program for the extraction benchmark:
+//   zip_extract_bench archive.zip target-directory
+#include <cstdio>
+
+#include "runtime/zip_extract.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: zip_extract_bench archive.zip target-directory\n");
+    return 2;
+  }
+  int result = lumora::ExtractZipArchive(argv[1], argv[2]);
+  std::printf("result %d\n", result);
+  return result == 1 ? 0 : 1;
+}
