@@ -1,0 +1,20 @@
+// The installer's state for the whole run.
+#pragma once
+#include <cstdint>
+
+#include "runtime/text.h"
+
+namespace lumora {
+
+// Which press of Next comes next: 0 prepare, 1 install, 2 launch.
+extern int32_t WizardStage;
+// Target directory.
+extern Text InstallDir;
+// The payload archive's path in the temporary directory; set once at window creation.
+extern Text ArchivePath;
+
+void CreateGlobals();
+// Clean-up routine: runs in the exit sequence.
+void ReleaseGlobals();
+
+}  // namespace lumora

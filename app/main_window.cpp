@@ -1,0 +1,91 @@
+#include "app/main_window.h"
+
+#include <windows.h>
+
+#include "app/constants.h"
+#include "app/globals.h"
+#include "app/random_letters.h"
+#include "app/skin_wiring.h"
+#include "app/timed_wait.h"
+#include "app/wizard.h"
+#include "runtime/program_frame.h"
+#include "runtime/text_ops.h"
+
+namespace lumora {
+namespace {
+
+constexpr DWORD kControl = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kPushButton = kControl | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+
+UnitLayout Unit(uint32_t kind, uint32_t number, const char* name, int left, int top, int width,
+                int height, Text text, DWORD style, DWORD ex_style = 0, EventBinding event = {}) {
+  UnitLayout unit;
+  unit.kind = kind;
+  unit.number = number;
+  unit.name = name;
+  unit.left = left;
+  unit.top = top;
+  unit.width = width;
+  unit.height = height;
+  unit.text = std::move(text);
+  unit.style = style;
+  unit.ex_style = ex_style;
+  unit.events[0] = event;
+  return unit;
+}
+
+}  // namespace
+
+const WindowLayout& MainWindowLayout() {
+  static const UnitLayout controls[] = {
+      Unit(unit_kind::kZipComponent, kZipControl, "ZIP压缩1", 112, 456, 40, 40, Text(), 0),
+      Unit(unit_kind::kButton, kBrowseButton, "打开目录", 702, 412, 60, 30, "寻找", kPushButton, 0,
+           {unit_event::kClicked, BrowseButton_Click}),
+      Unit(unit_kind::kEditBox, kPathBox, "路径选择", 329, 414, 367, 25, Text(), kControl | ES_LEFT | ES_AUTOHSCROLL,
+           WS_EX_CLIENTEDGE),
+      Unit(unit_kind::kButton, kExitButton, "退出安装", 392, 448, 140, 50, "退出安装", kPushButton, 0,
+           {unit_event::kClicked, ExitButton_Click}),
+      Unit(unit_kind::kButton, kNextButton, "下一步", 592, 448, 140, 50, "下一步", kPushButton, 0,
+           {unit_event::kClicked, NextButton_Click}),
+      Unit(unit_kind::kEditBox, kLogBox, "编辑框1", 328, 104, 440, 336, BytesToText(IntroText),
+           kControl | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_READONLY,
+           WS_EX_CLIENTEDGE),
+  };
+  static const WindowLayout layout = [] {
+    WindowLayout w;
+    w.number = kMainWindow;
+    // No frame; the system-menu flag has no caption to show on. WS_EX_APPWINDOW: a
+    // taskbar button.
+    w.window = Unit(unit_kind::kWindow, WindowSelf, "", 50, 50, 830, 533, Text(), WS_POPUP | WS_SYSMENU,
+                    WS_EX_APPWINDOW, {unit_event::kCreated, MainWindow_Created});
+    w.window.events[1] = {unit_event::kDestroying, MainWindow_Destroying};
+    w.controls = controls;
+    w.control_count = sizeof controls / sizeof controls[0];
+    w.esc_closes = true;
+    w.enter_moves_focus = false;
+    w.centred = true;
+    return w;
+  }();
+  return layout;
+}
+
+void MainWindow_Created() {
+  ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
+  InstallDir = ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora");
+  SkinMainWindow();
+  PlaySoundBytes(StartSound);
+}
+
+void ExitButton_Click() {
+  SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, true);
+  PlaySoundBytes(ExitSound);
+  TimedWait(4500);
+  DestroyWindowOrControl(kMainWindow, WindowSelf);
+}
+
+void MainWindow_Destroying() {
+  RemoveFile(ArchivePath);
+  ExitProgram(0);
+}
+
+}  // namespace lumora

@@ -1,0 +1,15 @@
+// The points where the installer hands its window to the skin layer.
+#pragma once
+
+namespace lumora {
+
+void SkinCreateObjects();     // program start, with the globals
+void SkinStartModules();      // program start, before the window is loaded
+void SkinMainWindow();        // window created, before the start-up sound
+void SkinRefresh();           // whenever what the window shows has changed
+void SkinPathControls();      // stage 0, once the path box holds InstallDir
+void SkinNextAfterInstall();  // stage 1, after the files are installed
+void SkinReleaseObjects();    // clean-up, after InstallDir is freed
+void SkinReleaseModules();    // clean-up, last
+
+}  // namespace lumora
