@@ -1,0 +1,177 @@
+// The constants as the program sees them: every picture and sound in the format the skin
+// layer and the sound player take, and the texts byte for byte in GBK.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "assets/assets.h"
+
+namespace lumora {
+namespace {
+
+// Lengths and exact contents hold for the pictures, sounds and texts of this repository;
+// a build with another asset folder checks only the formats.
+#ifdef LUMORA_OWN_ASSETS
+constexpr bool kOwnAssets = true;
+#else
+constexpr bool kOwnAssets = false;
+#endif
+
+uint32_t BigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+uint32_t Little32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Little16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+std::string Bytes(ByteSpan s) { return std::string(reinterpret_cast<const char*>(s.data), s.size); }
+
+// The bytes are a C string too: a zero byte follows every constant.
+void ExpectZeroAfter(const char* name, ByteSpan s) {
+  ASSERT_NE(s.data, nullptr) << name;
+  EXPECT_EQ(s.data[s.size], 0) << name;
+}
+
+struct Picture { const char* name; const ByteSpan& bytes; uint32_t width, height; };
+
+TEST(BuiltInPictures, ArePngOfTheirSizeWith8BitRgba) {
+  const Picture pictures[] = {
+      {"BackgroundImage", BackgroundImage, 797, 545},
+      {"NextNormal1", NextNormal1, 140, 50}, {"NextHover1", NextHover1, 140, 50},
+      {"NextPressed1", NextPressed1, 140, 50}, {"NextNormal2", NextNormal2, 140, 50},
+      {"NextHover2", NextHover2, 140, 50}, {"NextPressed2", NextPressed2, 140, 50},
+      {"ExitNormal", ExitNormal, 140, 50}, {"ExitHover", ExitHover, 140, 50},
+      {"ExitPressed", ExitPressed, 140, 50}, {"BrowseImage", BrowseImage, 60, 30},
+  };
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.name);
+    const ByteSpan& b = p.bytes;
+    ASSERT_GT(b.size, 8u + 25 + 12);
+    EXPECT_EQ(0, std::memcmp(b.data, "\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(13u, BigEndian32(b.data + 8));
+    EXPECT_EQ(0, std::memcmp(b.data + 12, "IHDR", 4));
+    EXPECT_EQ(p.width, BigEndian32(b.data + 16));
+    EXPECT_EQ(p.height, BigEndian32(b.data + 20));
+    EXPECT_EQ(8, b.data[24]) << "bit depth";
+    EXPECT_EQ(6, b.data[25]) << "colour type (RGBA)";
+    // Complete: the last chunk is an empty IEND.
+    EXPECT_EQ(0, std::memcmp(b.data + b.size - 12, "\0\0\0\0IEND", 8));
+    ExpectZeroAfter(p.name, b);
+  }
+}
+
+struct Sound { const char* name; const ByteSpan& bytes; size_t file_bytes; double seconds; };
+
+TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
+  const Sound sounds[] = {
+      {"StartSound", StartSound, 87598, 0.993}, {"ExitSound", ExitSound, 382510, 4.336},
+      {"ClickSound", ClickSound, 22056, 0.250}, {"ErrorSound", ErrorSound, 165934, 1.881},
+      {"DoneSound", DoneSound, 299566, 3.396},
+  };
+  for (const Sound& s : sounds) {
+    SCOPED_TRACE(s.name);
+    const uint8_t* b = s.bytes.data;
+    ASSERT_GT(s.bytes.size, 44u);
+    EXPECT_EQ(0, std::memcmp(b, "RIFF", 4));
+    EXPECT_EQ(s.bytes.size - 8, Little32(b + 4));
+    EXPECT_EQ(0, std::memcmp(b + 8, "WAVE", 4));
+    // Walk the chunks: "fmt " first, then "data" reaching exactly to the end.
+    size_t pos = 12;
+    const uint8_t* fmt = nullptr;
+    const uint8_t* data = nullptr;
+    uint32_t data_size = 0;
+    while (pos + 8 <= s.bytes.size && !data) {
+      uint32_t size = Little32(b + pos + 4);
+      if (std::memcmp(b + pos, "fmt ", 4) == 0) fmt = b + pos + 8;
+      if (std::memcmp(b + pos, "data", 4) == 0) { data = b + pos + 8; data_size = size; }
+      pos += 8 + size + (size & 1);
+    }
+    ASSERT_NE(fmt, nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(1, Little16(fmt)) << "PCM";
+    EXPECT_EQ(1, Little16(fmt + 2)) << "channels";
+    EXPECT_EQ(44100u, Little32(fmt + 4));
+    EXPECT_EQ(88200u, Little32(fmt + 8)) << "byte rate";
+    EXPECT_EQ(2, Little16(fmt + 12)) << "block align";
+    EXPECT_EQ(16, Little16(fmt + 14)) << "bits";
+    ASSERT_LE(data + data_size, b + s.bytes.size);
+    ExpectZeroAfter(s.name, s.bytes);
+    if (!kOwnAssets) continue;
+    EXPECT_NEAR(s.seconds, data_size / 2 / 44100.0, 0.005);
+    EXPECT_EQ(s.file_bytes, s.bytes.size);
+    // Faded at both ends, so starting or stopping it never clicks; and not silent.
+    const int16_t* samples = reinterpret_cast<const int16_t*>(data);
+    const size_t count = data_size / 2;
+    EXPECT_LT(std::abs(samples[0]), 64);
+    EXPECT_LT(std::abs(samples[count - 1]), 64);
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    EXPECT_GT(peak, 8000);
+  }
+  EXPECT_LT(ExitSound.size, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
+}
+
+TEST(BuiltInTexts, TitleLineAndRemovalScriptAreExactGbk) {
+  // 18 spaces, 《VantorLumora》安装程序
+  const std::string title = std::string(18, ' ') +
+      "\xA1\xB6" "VantorLumora" "\xA1\xB7" "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2";
+  EXPECT_EQ(title, Bytes(TitleLine));
+  // Rd /s /q "根目录" CRLF Del /f /q "执行文件名", no final line break.
+  const std::string script =
+      "Rd /s /q \"\xB8\xF9\xC4\xBF\xC2\xBC\"\r\n"
+      "Del /f /q \"\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE\xC3\xFB\"";
+  EXPECT_EQ(41u, RemovalScriptTemplate.size);
+  EXPECT_EQ(script, Bytes(RemovalScriptTemplate));
+  // The compiler's own GBK for the placeholders the install steps search for.
+  EXPECT_NE(std::string::npos, Bytes(RemovalScriptTemplate).find("根目录"));
+  EXPECT_NE(std::string::npos, Bytes(RemovalScriptTemplate).find("执行文件名"));
+  ExpectZeroAfter("TitleLine", TitleLine);
+  ExpectZeroAfter("RemovalScriptTemplate", RemovalScriptTemplate);
+}
+
+TEST(BuiltInTexts, IntroTextIsWrappedGbkNamingTheForum) {
+  const std::string intro = Bytes(IntroText);
+  ASSERT_GT(intro.size(), 2u);
+  if (kOwnAssets) {
+    EXPECT_EQ(1043u, intro.size());
+    EXPECT_EQ(0, intro.compare(0, 20, "    \xA1\xB6" "VantorLumora" "\xA1\xB7"));
+  }
+  // Valid GBK as Windows reads it (code page 936).
+  EXPECT_GT(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, intro.data(), int(intro.size()), nullptr, 0), 0);
+  // CRLF lines of at most about 70 bytes, no final line break, no bare CR or LF.
+  size_t start = 0, lines = 0;
+  for (;;) {
+    size_t end = intro.find("\r\n", start);
+    std::string line = intro.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    EXPECT_LE(line.size(), 72u) << line;
+    EXPECT_EQ(std::string::npos, line.find_first_of("\r\n")) << line;
+    ++lines;
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  EXPECT_NE(intro.substr(intro.size() - 2), "\r\n");
+  if (kOwnAssets) {
+    EXPECT_GE(lines, 12u);
+    EXPECT_NE(std::string::npos, intro.find(ForumUrl));
+  }
+  EXPECT_EQ(std::string::npos, intro.find('{')) << "placeholder left in the text";
+  EXPECT_EQ(0, std::strncmp(ForumUrl, "https://", 8));
+  EXPECT_EQ(nullptr, std::strchr(ForumUrl + 8, '/')) << "scheme and host only";
+  ExpectZeroAfter("IntroText", IntroText);
+}
+
+TEST(BuiltInArchive, IsAZipWithoutComment) {
+  if (PayloadArchive.empty()) GTEST_SKIP() << "built without the payload";
+  const uint8_t* b = PayloadArchive.data;
+  const size_t n = PayloadArchive.size;
+  ASSERT_GT(n, 22u);
+  EXPECT_EQ(0, std::memcmp(b, "PK\x03\x04", 4));
+  // End of central directory record as the very last 22 bytes: no archive comment.
+  EXPECT_EQ(0, std::memcmp(b + n - 22, "PK\x05\x06", 4));
+  EXPECT_EQ(0, Little16(b + n - 2));
+}
+
+}  // namespace
+}  // namespace lumora
