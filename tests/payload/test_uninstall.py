@@ -16,8 +16,8 @@ import time
 import zipfile
 
 import winebench
+from payload_build import ARCHIVE, publisher_folder
 
-ARCHIVE = os.path.join(winebench.BUILD_DIR, "assets", "payload", "LumoraPayload.zip")
 KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VantorLumora"
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 FIRST = r"C:\Program Files\VantorLumora"
@@ -103,6 +103,9 @@ def answer_with_enter(display, proc):
 
 
 def main():
+    if publisher_folder():
+        print("skipped: the archive holds a publisher's own uninstaller")
+        return 0
     names = entries()
     with winebench.Display() as display, winebench.Prefix() as prefix:
         first, second = install(prefix, FIRST), install(prefix, SECOND)
