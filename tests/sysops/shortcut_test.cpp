@@ -1,0 +1,107 @@
+#include "runtime/shortcut.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "runtime/files.h"
+#include "runtime/wide_text.h"
+#include "runtime/win_handles.h"
+#include "tests/sysops/test_folder.h"
+
+namespace lumora {
+namespace {
+
+struct LinkContents {
+  bool loaded = false;
+  std::string target, description, arguments, workingDirectory;
+};
+
+LinkContents LoadLink(const Text& path) {
+  LinkContents contents;
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(link.out()))))
+    return contents;
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()))))
+    return contents;
+  if (FAILED(file->Load(ToWide(path).c_str(), STGM_READ))) return contents;
+  char buffer[MAX_PATH] = {};
+  link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
+  contents.target = buffer;
+  buffer[0] = 0;
+  link->GetDescription(buffer, MAX_PATH);
+  contents.description = buffer;
+  buffer[0] = 0;
+  link->GetArguments(buffer, MAX_PATH);
+  contents.arguments = buffer;
+  buffer[0] = 0;
+  link->GetWorkingDirectory(buffer, MAX_PATH);
+  contents.workingDirectory = buffer;
+  contents.loaded = true;
+  return contents;
+}
+
+class CreateShortcutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    folder_ = test::MakeTestFolder("link");
+    target_ = folder_ + "\\Lumora.exe";
+    ASSERT_TRUE(WriteFileBytes(target_, ByteSet{'M', 'Z'}));
+  }
+  void TearDown() override { CoUninitialize(); }
+  Text folder_, target_;
+};
+
+TEST_F(CreateShortcutTest, AddsTheLinkExtensionOnlyWhenThePathHasNoDot) {
+  // A dot anywhere, a folder name included, keeps the path as it is.
+  const Text dotted = folder_ + "\\v1.0";
+  ASSERT_TRUE(CreateDirectoryA(dotted.c_str(), nullptr));
+  struct Case { Text link; Text file; };
+  const Case cases[] = {
+      {folder_ + "\\VantorLumora", folder_ + "\\VantorLumora.lnk"},
+      {folder_ + "\\卸载Lumora", folder_ + "\\卸载Lumora.lnk"},
+      {folder_ + "\\Named.lnk", folder_ + "\\Named.lnk"},
+      {dotted + "\\VantorLumora", dotted + "\\VantorLumora"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CreateShortcut(c.link, target_)) << c.link.str();
+    const LinkContents contents = LoadLink(c.file);
+    ASSERT_TRUE(contents.loaded) << c.file.str();
+    EXPECT_EQ(Text(contents.target), target_);
+    EXPECT_EQ(contents.description, "");
+    EXPECT_EQ(contents.arguments, "");
+  }
+  EXPECT_FALSE(FileExists(dotted + "\\VantorLumora.lnk"));
+}
+
+TEST_F(CreateShortcutTest, ReplacesAnExistingFile) {
+  const Text link = folder_ + "\\Old";
+  ASSERT_TRUE(WriteFileBytes(link + ".lnk", ByteSet(4096, 0xAB)));
+  ASSERT_TRUE(CreateShortcut(link, target_));
+  EXPECT_EQ(Text(LoadLink(link + ".lnk").target), target_);
+}
+
+TEST_F(CreateShortcutTest, OptionalSettingsFollowTheForm) {
+  ASSERT_TRUE(CreateShortcut(folder_ + "\\Described", target_, "the suite"));
+  const LinkContents described = LoadLink(folder_ + "\\Described.lnk");
+  EXPECT_EQ(described.description, "the suite");
+  EXPECT_EQ(described.workingDirectory, "");
+
+  ASSERT_TRUE(CreateShortcut(folder_ + "\\Full", target_, "d", "-x", folder_));
+  const LinkContents full = LoadLink(folder_ + "\\Full.lnk");
+  EXPECT_EQ(full.description, "d");
+  EXPECT_EQ(full.arguments, "-x");
+  EXPECT_EQ(Text(full.workingDirectory), folder_);
+}
+
+TEST_F(CreateShortcutTest, FailsWhereNoFileCanBeSaved) {
+  EXPECT_FALSE(CreateShortcut(folder_ + "\\missing\\Link", target_));
+  EXPECT_FALSE(CreateShortcut(folder_ + "\\" + std::string(300, 'a'), target_));
+}
+
+}  // namespace
+}  // namespace lumora
