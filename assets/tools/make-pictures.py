@@ -245,7 +245,12 @@ def background():
         c.paint(star, (240, 250, 255))
         c.paint(np.exp(-(np.hypot(xs - sx, ys - sy) / (size * 0.5)) ** 2), (190, 230, 255), 0.5)
 
-    # --- the brand under the illustration ---
+    # --- the brand under the illustration, on a plate of its own so that it reads on any desktop ---
+    plate = c.rounded_rect((cx - 118, 414, cx + 118, 486), 14)
+    c.paint(c.blur(c.shift(plate, 0, 4), 6), (0, 0, 0), 0.45)
+    c.paint(plate, c.linear((0, 414), (0, 486), [(0, (30, 38, 62)), (1, (12, 15, 26))]), 0.86)
+    plate_edge = np.clip(plate - c.rounded_rect((cx - 116.8, 415.2, cx + 116.8, 484.8), 13), 0, 1)
+    c.paint(plate_edge, c.linear((0, 414), (0, 486), [(0, (150, 190, 255)), (1, (60, 70, 110))]), 0.6)
     word = c.text((cx, 438), "VantorLumora", 30, anchor="mm", stroke=0.4)
     c.paint(c.blur(c.shift(word, 0, 2), 2.2), (0, 0, 0), 0.7)
     c.paint(word, c.linear((cx - 95, 0), (cx + 95, 0), [(0, (150, 236, 255)), (0.5, (226, 206, 255)),
