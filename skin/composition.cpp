@@ -1,0 +1,256 @@
+#include "skin/composition.h"
+
+#include <cstring>
+#include <vector>
+
+#include "skin/gdiplus_objects.h"
+#include "skin/skin_helpers.h"
+#include "skin/skin_properties.h"
+
+namespace lumora {
+
+int CaretVisible = 0;
+HWND FocusWindow = nullptr;
+HWND FocusEdit = nullptr;
+GdipImage LastFrame;
+
+namespace {
+
+SIZE WindowSize(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+GdipImage NewTransparentBitmap(int width, int height) {
+  GpBitmap* bitmap = nullptr;
+  if (GDIP(GdipCreateBitmapFromScan0)(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) !=
+      Gdiplus::Ok) {
+    bitmap = nullptr;
+  }
+  return GdipImage(bitmap);
+}
+
+GdipGraphics GraphicsOf(GpImage* image) {
+  GpGraphics* graphics = nullptr;
+  if (GDIP(GdipGetImageGraphicsContext)(image, &graphics) != Gdiplus::Ok) graphics = nullptr;
+  return GdipGraphics(graphics);
+}
+
+// A stretched draw of a large picture costs a couple of hundred milliseconds in some
+// GDI+ implementations (Wine's among them), so each layered window keeps its background
+// stretched once onto a transparent frame-sized bitmap: exactly what the first step of a
+// composition produces. A composition copies those pixels instead of stretching again.
+struct ScaledBackground {
+  HWND window;
+  GpImage* picture;
+  SIZE size;
+  GdipImage scaled;
+};
+
+std::vector<ScaledBackground>& ScaledBackgrounds() {
+  static std::vector<ScaledBackground> backgrounds;
+  return backgrounds;
+}
+
+void StretchBackground(GpImage* frame, GpImage* picture, SIZE size) {
+  GdipGraphics graphics = GraphicsOf(frame);
+  if (!graphics) return;
+  GDIP(GdipDrawImageRect)(graphics.get(), picture, 0, 0, static_cast<Gdiplus::REAL>(size.cx),
+                          static_cast<Gdiplus::REAL>(size.cy));
+}
+
+GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
+  auto& backgrounds = ScaledBackgrounds();
+  for (auto it = backgrounds.begin(); it != backgrounds.end();) {
+    if (it->window == window || !IsWindow(it->window)) {
+      if (it->window == window && it->picture == picture && it->size.cx == size.cx &&
+          it->size.cy == size.cy) {
+        return it->scaled.get();
+      }
+      it = backgrounds.erase(it);  // another picture or size, or a window that is gone
+    } else {
+      ++it;
+    }
+  }
+  GdipImage scaled = NewTransparentBitmap(size.cx, size.cy);
+  if (!scaled) return nullptr;
+  StretchBackground(scaled.get(), picture, size);
+  backgrounds.push_back({window, picture, size, std::move(scaled)});
+  return backgrounds.back().scaled.get();
+}
+
+// Copies every pixel of `source` into `target`, both 32-bit ARGB of the same size.
+bool CopyPixels(GpImage* source, GpImage* target, SIZE size) {
+  const Gdiplus::GpRect rect(0, 0, size.cx, size.cy);
+  Gdiplus::BitmapData from = {}, to = {};
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(source), &rect, Gdiplus::ImageLockModeRead,
+                               PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
+    return false;
+  }
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(target), &rect, Gdiplus::ImageLockModeWrite,
+                               PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
+    GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
+    return false;
+  }
+  const size_t row_bytes = static_cast<size_t>(size.cx) * 4;
+  for (int y = 0; y < size.cy; ++y) {
+    memcpy(static_cast<uint8_t*>(to.Scan0) + static_cast<ptrdiff_t>(y) * to.Stride,
+           static_cast<const uint8_t*>(from.Scan0) + static_cast<ptrdiff_t>(y) * from.Stride,
+           row_bytes);
+  }
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(target), &to);
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
+  return true;
+}
+
+void DrawEditText(HWND child, GpGraphics* graphics, int x, int y, int w, int h) {
+  const Text text = ReadWindowText(child);
+  if (text.empty()) return;
+  const ByteSet wide = ToWideText(text);
+  const INT length = static_cast<INT>(wide.size() / 2) - 1;
+  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(x + 2), static_cast<Gdiplus::REAL>(y + 2),
+                              static_cast<Gdiplus::REAL>(w - 4), static_cast<Gdiplus::REAL>(h - 4));
+  PngFont font;
+  font.CreateFromWindow(child);
+  PngStringFormat format;
+  format.Create(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoFitBlackBox, 0);
+  format.SetAlignments(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter);
+  GpSolidFill* fill = nullptr;
+  GDIP(GdipCreateSolidFill)(
+      ToArgb(static_cast<uint32_t>(GetSkinNumber(child, PngControl_TextColor)), 255), &fill);
+  GdipBrush brush(fill);
+  GDIP(GdipDrawString)(graphics, WideChars(wide), length, font.GetHandle(), &layout,
+                       format.GetHandle(), brush.get());
+}
+
+}  // namespace
+
+void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  POINT corner = {rect.left, rect.top};
+  ScreenToClient(window, &corner);
+  const int x = corner.x, y = corner.y;
+  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+  const int kind = ControlKindOf(child);
+
+  GpImage* picture = nullptr;
+  if (kind == kPicture) {
+    picture = GetSkinImage(child, PngControl_BackImage);
+  } else if (kind == kImageButton) {
+    picture = GetStateImage(child, GetSkinNumber(child, Halcot_DrawState));
+  } else if (kind == kEditBox) {
+    picture = GetSkinImage(child, PngControl_BackImage);
+    const int32_t back_color = GetSkinNumber(child, PngControl_BackColor);
+    if (back_color != kNoColor) {
+      GpSolidFill* fill = nullptr;
+      GDIP(GdipCreateSolidFill)(ToArgb(static_cast<uint32_t>(back_color),
+                                       static_cast<uint32_t>(GetSkinNumber(child, PngControl_BackAlpha))),
+                                &fill);
+      GdipBrush brush(fill);
+      GDIP(GdipFillRectangle)(graphics, brush.get(), static_cast<Gdiplus::REAL>(x),
+                              static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(w),
+                              static_cast<Gdiplus::REAL>(h));
+    }
+  }
+  if (picture) {
+    ImagePlacement(graphics, picture, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
+  }
+  if (kind != kEditBox) return;
+
+  const int32_t border_color = GetSkinNumber(child, PngControl_OrderColor);
+  if (border_color != kNoColor) {
+    GpPen* created = nullptr;
+    GDIP(GdipCreatePen1)(ToArgb(static_cast<uint32_t>(border_color),
+                                static_cast<uint32_t>(GetSkinNumber(child, PngControl_OrderAlpha))),
+                         1.0f, Gdiplus::UnitWorld, &created);
+    GdipPen pen(created);
+    GDIP(GdipDrawRectangle)(graphics, pen.get(), static_cast<Gdiplus::REAL>(x),
+                            static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(w),
+                            static_cast<Gdiplus::REAL>(h));
+  }
+  DrawEditText(child, graphics, x, y, w, h);
+}
+
+GdipImage CreateFrame(HWND window) {
+  const SIZE size = WindowSize(window);
+  return NewTransparentBitmap(size.cx, size.cy);
+}
+
+void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
+  const SIZE size = WindowSize(window);
+  if (GpImage* picture = GetSkinImage(window, PngControl_BackImage)) {
+    GpImage* scaled = reuse_scaled_background ? ScaledBackgroundOf(window, picture, size) : nullptr;
+    if (!scaled || !CopyPixels(scaled, frame, size)) StretchBackground(frame, picture, size);
+  }
+  GdipGraphics graphics = GraphicsOf(frame);
+  if (!graphics) return;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ControlKindOf(child) != kNotSkinned) DrawSkinnedChild(window, child, graphics.get());
+  }
+}
+
+void ComposeWindow(HWND window) {
+  GdipImage frame = CreateFrame(window);
+  if (!frame) return;
+  ComposeFrame(window, frame.get());
+  PresentLayered(window, frame.get());
+  if (window == FocusWindow) LastFrame = std::move(frame);  // the previous one is disposed
+}
+
+void PresentLayered(HWND window, GpImage* frame, int caret) {
+  if (!IsWindow(window) || !frame) return;
+  SIZE size = WindowSize(window);
+  WholeWindowDc dc(window);
+  MemoryDc memory(CreateCompatibleDC(dc.get()));
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = size.cy;  // bottom-up
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * static_cast<DWORD>(size.cy) * 4;
+  void* bits = nullptr;
+  Bitmap dib(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  SelectObjectScope select(memory.get(), dib.get());
+  {
+    GpGraphics* created = nullptr;
+    GDIP(GdipCreateFromHDC)(memory.get(), &created);
+    GdipGraphics graphics(created);
+    UINT width = 0, height = 0;
+    GDIP(GdipGetImageWidth)(frame, &width);
+    GDIP(GdipGetImageHeight)(frame, &height);
+    GDIP(GdipDrawImageRect)(graphics.get(), frame, 0, 0, static_cast<Gdiplus::REAL>(width),
+                            static_cast<Gdiplus::REAL>(height));
+    if (caret) DrawCaretLine(window, FocusEdit, graphics.get());
+  }
+  POINT source = {0, 0};
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window, dc.get(), nullptr, &size, memory.get(), &source, 0, &blend,
+                      ULW_ALPHA);
+}
+
+void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
+  RECT rect = {};
+  GetWindowRect(edit, &rect);
+  POINT corner = {rect.left, rect.top};
+  ScreenToClient(window, &corner);
+  const int edit_height = rect.bottom - rect.top;
+  POINT caret = {};
+  GetCaretPos(&caret);
+  const int x = static_cast<int>(corner.x + caret.x + 5.0);
+  const int y = static_cast<int>(corner.y + (edit_height - 12) / 2.0);
+  GpPen* created = nullptr;
+  GDIP(GdipCreatePen1)(ToArgb(0, 255), 1.0f, Gdiplus::UnitWorld, &created);
+  GdipPen pen(created);
+  GDIP(GdipDrawLineI)(graphics, pen.get(), x, y, x, y + 12);
+}
+
+void ReleaseCompositionState() {
+  LastFrame.reset();
+  ScaledBackgrounds().clear();
+}
+
+}  // namespace lumora

@@ -1,0 +1,45 @@
+// The picture of a layered window: one 32-bit ARGB frame of the whole window made of its
+// background picture and a drawing of every skinned child, handed to UpdateLayeredWindow.
+// Also the caret line of the focused edit box, which the system caret cannot show there.
+#pragma once
+#include <windows.h>
+
+#include "skin/gdiplus_api.h"
+#include "skin/skin_handles.h"
+
+namespace lumora {
+
+// Caret state of the focused layered edit box (one GUI thread, no locking).
+extern int CaretVisible;   // caret phase, toggled by the caret timer
+extern HWND FocusWindow;   // parent of the layered edit box that has the focus, or 0
+extern HWND FocusEdit;     // that edit box, or 0
+extern GdipImage LastFrame;  // the last frame composed for FocusWindow; owned here
+
+// Composes a fresh frame of the window and presents it; keeps it as LastFrame when the
+// window is FocusWindow, disposes it otherwise. The one way to bring a layered window's
+// picture up to date.
+void ComposeWindow(HWND window);
+
+// A new transparent frame as large as the window's rectangle (0 on failure).
+GdipImage CreateFrame(HWND window);
+// Draws the window's background picture (stretched over the whole frame) and then every
+// skinned child, top of the z-order first, into `frame`, which must be a transparent
+// frame of the window's size (CreateFrame). With `reuse_scaled_background` false the
+// picture is stretched again instead of copied from the scaled one kept for the window;
+// both give the same pixels.
+void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background = true);
+
+// Draws one skinned child, by its kind, at its place in the window's client area.
+void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics);
+
+// Pushes a frame to the screen with per-pixel alpha; with `caret` the caret line of
+// FocusEdit is drawn over it. The frame stays with its owner.
+void PresentLayered(HWND window, GpImage* frame, int caret = 0);
+
+// A 12-pixel vertical line centred in the edit box, 5 pixels right of its caret.
+void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics);
+
+// Disposes LastFrame and the scaled backgrounds (at exit, before GDI+ stops).
+void ReleaseCompositionState();
+
+}  // namespace lumora
