@@ -28,7 +28,8 @@ def entry(name, data=b"", method=8, attr=0, dos=DOS_2021_06_15_134530, local_ext
 
 
 def build(entries, damage=None):
-    """The archive's bytes. damage: (kind, index): 'data' flips a stored data byte,
+    """The archive's bytes. damage: (kind, index): 'data' flips the first data byte,
+    'inflate' makes the deflated data invalid part-way,
     'local' breaks a local header signature, 'central' a central record signature."""
     out, central = bytearray(), bytearray()
     for i, e in enumerate(entries):
@@ -40,6 +41,9 @@ def build(entries, damage=None):
         crc = zlib.crc32(raw)
         if damage == ("data", i):
             body = bytes([body[0] ^ 0xFF]) + body[1:]
+        if damage == ("inflate", i):  # 40,000 good bytes, then a block of the reserved type 3
+            c = zlib.compressobj(6, zlib.DEFLATED, -15)
+            body = c.compress(raw[:40000]) + c.flush(zlib.Z_FULL_FLUSH) + b"\x07" + bytes(64)
         date, time = e["dos"]
         offset = len(out)
         sig = b"PK\x03\x04" if damage != ("local", i) else b"PK\x07\x07"
@@ -111,6 +115,8 @@ def main():
     two = [entry("first.txt", b"first", method=0), entry("second.txt", b"second", method=0),
            entry("third.txt", b"third", method=0)]
     write(os.path.join(out, "crc.zip"), build(two, damage=("data", 1)))
+    write(os.path.join(out, "badinflate.zip"),
+          build([two[0], entry("second.txt", DEFLATED), two[2]], damage=("inflate", 1)))
     write(os.path.join(out, "badlocal.zip"), build(two, damage=("local", 1)))
     write(os.path.join(out, "badcentral.zip"), build(two, damage=("central", 1)))
     write(os.path.join(out, "encrypted.zip"),

@@ -206,6 +206,7 @@ TEST(ExtractZipArchive, ResultsAndFilesLeftByEachArchive) {
       {"notzip.zip", 0, {}},
       {"truncated.zip", 0, {}},
       {"nodir.zip", 0, {}},  // a file in a folder without a directory entry
+      {"badinflate.zip", 0, {"first.txt"}},  // no partial second.txt either
       {"badlocal.zip", 0, {"first.txt"}},
       {"badcentral.zip", 0, {"first.txt"}},
       {"encrypted.zip", 0, {"first.txt"}},
