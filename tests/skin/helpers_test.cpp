@@ -16,7 +16,8 @@ TEST(FitInside, ShrinksKeepingProportionsAndNeverEnlarges) {
       {400, 200, 100, 100, 100, 50},  // too wide
       {200, 400, 100, 100, 50, 100},  // too tall
       {50, 20, 100, 100, 50, 20},     // fits: kept
-      {140, 50, 70, 50, 70, 17},      // 17.85 truncated
+      {140, 50, 70, 50, 70, 25},
+      {70, 110, 70, 50, 31, 50},      // 31.8 truncated
       {300, 300, 200, 100, 100, 100}, // both steps
       {100, 100, 100, 100, 100, 100},
   };
@@ -63,7 +64,7 @@ TEST(PngFont, StyleAndSizeFollowTheGdiFont) {
       {-12, 400, false}, {12, 600, true}, {-12, 700, true}, {-12, 800, false}, {-12, 900, false},
   };
   for (const Case& c : cases) {
-    const Font gdi = MakeFont(c.height, c.weight, "Tahoma");
+    const Font gdi = MakeFont(c.height, c.weight, "Liberation Sans");
     PngFont font;
     ASSERT_NE(font.CreateFromHFont(gdi.get()), nullptr) << c.weight;
     int style = -1;
