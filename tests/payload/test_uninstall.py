@@ -1,6 +1,6 @@
 """uninstall.exe end to end under Wine, after an installation made by hand as the
 installer makes it: two installations (one in Program Files beside a file of the
-user's, one in a folder of its own), the registration pointing at the first, the three
+user's, one in a folder of its own with a GBK name and a read-only file), the registration pointing at the first, the three
 links, Lumora.exe running from both.
 
   - a question that is answered with Enter keeps everything (No is the default);
@@ -21,7 +21,8 @@ from payload_build import ARCHIVE, publisher_folder
 KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VantorLumora"
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 FIRST = r"C:\Program Files\VantorLumora"
-SECOND = r"C:\LumoraCopy"
+# Its name ends in a character whose second GBK byte is 0x5C, the backslash.
+SECOND = "C:\\Lumora誠"
 USER_FILE = "我的笔记.txt"
 
 
@@ -111,7 +112,8 @@ def main():
         first, second = install(prefix, FIRST), install(prefix, SECOND)
         with open(os.path.join(first, USER_FILE), "w") as f:
             f.write("not the suite's")
-        register(prefix, FIRST)
+        os.chmod(os.path.join(second, "Lumora.ini"), 0o444)  # read-only
+        register(prefix, FIRST + "\\")  # as written for a folder the installer created
         links, menu = make_links(prefix)
         lumora_first = start_lumora(prefix, display, FIRST)
         lumora_second = start_lumora(prefix, display, SECOND)
