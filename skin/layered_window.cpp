@@ -1,0 +1,80 @@
+#include "skin/layered_window.h"
+
+#include "skin/child_proc.h"
+#include "skin/composition.h"
+#include "skin/edit_box.h"
+#include "skin/image_button.h"
+#include "skin/skin_helpers.h"
+#include "skin/skin_properties.h"
+
+namespace lumora {
+
+std::unique_ptr<PngWindow> PngWindow::Copy() const {
+  return std::unique_ptr<PngWindow>(new PngWindow(*this));
+}
+
+int PngWindow::AttachWindow(HWND window) {
+  if (!IsWindow(window)) return 0;
+  window_ = window;
+  SetWindowLongPtrA(window, GWL_EXSTYLE, WS_EX_LAYERED);
+  // A layered window shows no system caret; the painted one follows it.
+  CreateCaret(window, nullptr, 1, kCaretHeight);
+  if (HasSkinProperty(window, PngControl_Time)) return 1;
+  SetTimer(window, kCaretTimerId, kCaretTimerPeriod, CaretTimerProc);
+  SetSkinProperty(window, PngControl_Time, static_cast<INT_PTR>(kCaretTimerId));
+  return 1;
+}
+
+int PngWindow::SetBackImage(GpImage* image) {
+  if (!IsWindow(window_) || !image) return 0;
+  SetSkinImage(window_, PngControl_BackImage, image);
+  ComposeWindow(window_);
+  return 1;
+}
+
+int PngWindow::LoadBackImage(ByteSpan bytes) { return SetBackImage(LoadImageFromBytes(bytes)); }
+
+void PngWindow::Refresh() {
+  if (!IsWindow(window_)) return;
+  for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const int kind = ControlKindOf(child);
+    if (kind == kNotSkinned) continue;
+    if (HasSkinProperty(child, PngControl_WndProc)) {
+      // Unhooks the direct-mode procedure (ButtonProc, EditFrameProc).
+      SetWindowLongPtrA(child, GWLP_WNDPROC, GetSkinProperty(child, PngControl_WndProc));
+      RemovePropA(child, PngControl_WndProc);
+    }
+    if (HasSkinProperty(child, PngControl_ChildWndProc)) continue;
+    if (kind == kImageButton) InstallChildWndProc(child, LayeredButtonProc);
+    if (kind == kEditBox) InstallChildWndProc(child, LayeredEditProc);
+  }
+  ComposeWindow(window_);
+}
+
+void PngWindow::SetBounds(std::optional<int> x, std::optional<int> y, std::optional<int> width,
+                          std::optional<int> height, bool no_redraw) {
+  RECT rect = {};
+  GetWindowRect(window_, &rect);
+  UINT flags = SWP_NOZORDER;
+  if (no_redraw) flags |= SWP_NOREDRAW;
+  if (!x && !y) flags |= SWP_NOMOVE;
+  if (!width && !height) flags |= SWP_NOSIZE;
+  SetWindowPos(window_, nullptr, x.value_or(rect.left), y.value_or(rect.top),
+               width.value_or(rect.right - rect.left), height.value_or(rect.bottom - rect.top),
+               flags);
+}
+
+int PngWindow::IsValid() const { return IsWindow(window_) ? 1 : 0; }
+
+LRESULT PngWindow::SendMsgResult(UINT message, WPARAM wparam, LPARAM lparam) {
+  return SendMessageA(window_, message, wparam, lparam);
+}
+
+void CALLBACK CaretTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
+  if (id != kCaretTimerId) return;
+  if (window != FocusWindow || !FocusEdit || !LastFrame) return;
+  CaretVisible = 1 - (CaretVisible & 1);
+  PresentLayered(FocusWindow, LastFrame.get(), CaretVisible);
+}
+
+}  // namespace lumora
