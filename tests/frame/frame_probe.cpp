@@ -1,0 +1,212 @@
+// Starts the installer's main window exactly as the product does, then runs one
+// scenario (argv[1]) and reports what it sees as "key=value" lines on stdout.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/globals.h"
+#include "app/log.h"
+#include "app/main_window.h"
+#include "app/skin_wiring.h"
+#include "runtime/fatal_error.h"
+#include "runtime/program_frame.h"
+#include "runtime/text_ops.h"
+
+using namespace lumora;
+
+namespace {
+
+// Line breaks inside a value are written as \r and \n, so each report stays one line.
+void Report(const char* key, const std::string& value) {
+  std::string escaped;
+  for (char c : value) escaped += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+  printf("%s=%s\n", key, escaped.c_str());
+  fflush(stdout);
+}
+void Check(const char* name, bool ok) { Report(name, ok ? "ok" : "FAIL"); }
+
+void ProbeCleanup() { Report("cleanup", "ran"); }
+
+const uint32_t kControls[] = {kZipControl, kBrowseButton, kPathBox, kExitButton, kNextButton, kLogBox};
+
+void ReportLayout() {
+  HWND main = GetWindowHandle(kMainWindow, WindowSelf);
+  RECT r;
+  GetWindowRect(main, &r);
+  char line[400];
+  snprintf(line, sizeof line, "%ld,%ld,%ld,%ld,%lx,%lx,%d", r.left, r.top, r.right - r.left,
+           r.bottom - r.top, static_cast<long>(GetWindowLongPtrA(main, GWL_STYLE)),
+           static_cast<long>(GetWindowLongPtrA(main, GWL_EXSTYLE)), IsWindowVisible(main) ? 1 : 0);
+  Report("window", line);
+  snprintf(line, sizeof line, "%d,%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  Report("screen", line);
+  // Stacking order of the child windows = creation order.
+  std::string order;
+  for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    for (uint32_t n : kControls)
+      if (GetWindowHandle(kMainWindow, n) == c) order += (order.empty() ? "" : ",") + std::to_string(n);
+  }
+  Report("order", order);
+  for (uint32_t n : kControls) {
+    HWND h = GetWindowHandle(kMainWindow, n);
+    char key[32];
+    snprintf(key, sizeof key, "unit.%08X", n);
+    if (!h) {
+      Report(key, "none");
+      continue;
+    }
+    char cls[64] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    RECT c;
+    GetWindowRect(h, &c);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&c), 2);
+    snprintf(line, sizeof line, "%s,%ld,%ld,%ld,%ld,%lx,%lx,%d,%d", cls, c.left, c.top, c.right - c.left,
+             c.bottom - c.top, static_cast<long>(GetWindowLongPtrA(h, GWL_STYLE)),
+             static_cast<long>(GetWindowLongPtrA(h, GWL_EXSTYLE)), IsWindowVisible(h) ? 1 : 0,
+             IsWindowEnabled(h) ? 1 : 0);
+    Report(key, line);
+  }
+  char text[64];
+  GetWindowTextA(GetWindowHandle(kMainWindow, kNextButton), text, sizeof text);
+  Report("next.caption", text);
+  GetWindowTextA(GetWindowHandle(kMainWindow, kBrowseButton), text, sizeof text);
+  Report("browse.caption", text);
+  Report("installdir", InstallDir.str());
+}
+
+// Operations on the loaded window, checked here; ends by destroying the window.
+void RunOperations() {
+  const Text wide = "中文";
+  SetControlProperty(kMainWindow, kLogBox, kPropertyContent, wide);
+  AppendEditText(kMainWindow, kLogBox, {"ab", "c"});
+  Check("append_after_multibyte", GetControlProperty(kMainWindow, kLogBox, kPropertyContent).text == Text("中文abc"));
+  SetControlProperty(kMainWindow, kLogBox, kPropertyContent, "");
+  Check("content_emptied", GetControlProperty(kMainWindow, kLogBox, kPropertyContent).text.empty());
+
+  Check("exit_enabled_at_start", !GetControlProperty(kMainWindow, kExitButton, kPropertyDisabled).truth);
+  SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, true);
+  Check("disable_sets_window", !IsWindowEnabled(GetWindowHandle(kMainWindow, kExitButton)) &&
+                                   GetControlProperty(kMainWindow, kExitButton, kPropertyDisabled).truth);
+  SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, false);
+
+  AppendLog("消息");
+  Report("log", GetControlProperty(kMainWindow, kLogBox, kPropertyContent).text.str());
+
+  PostQuitMessage(0);
+  ProcessEvents();
+  MSG msg;
+  Check("quit_left_queued", PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE);
+
+  HWND path_box = GetWindowHandle(kMainWindow, kPathBox);
+  DestroyWindowOrControl(kMainWindow, kPathBox);
+  Check("control_destroyed_at_once", !IsWindow(path_box));
+
+  // Destroying the window is posted: the box still takes text in the same handler.
+  DestroyWindowOrControl(kMainWindow, WindowSelf);
+  AppendEditText(kMainWindow, kLogBox, "之后");
+  Check("append_after_destroy_request",
+        TextRight(GetControlProperty(kMainWindow, kLogBox, kPropertyContent).text, 4) == Text("之后") &&
+            IsWindow(GetWindowHandle(kMainWindow, WindowSelf)));
+  Report("before_dispatch", "reached");
+  ProcessEvents();  // runs the destruction: MainWindow_Destroying ends the process
+  Report("after_dispatch", "reached");
+}
+
+// Answers the fatal error's box from another thread, reporting its text.
+DWORD WINAPI AnswerErrorBox(void*) {
+  for (int i = 0; i < 1000; ++i) {
+    HWND box = FindWindowA("#32770", "错误");
+    if (box) {
+      char text[512] = {};
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      Report("box", text);
+      Check("box_text", Text(text) == FatalErrorBoxText("指定窗口或窗口组件不存在或尚未载入", 0));
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      return 0;
+    }
+    Sleep(20);
+  }
+  return 0;
+}
+
+// A 0.2 s 8 kHz mono 8-bit tone.
+std::string SmallWave() {
+  const uint32_t samples = 1600;
+  std::string w = "RIFF....WAVEfmt ";
+  auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
+  auto u16 = [&w](uint16_t v) { w += static_cast<char>(v); w += static_cast<char>(v >> 8); };
+  u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+  w += "data";
+  u32(samples);
+  for (uint32_t i = 0; i < samples; ++i) w += static_cast<char>((i / 10) % 2 ? 0xC0 : 0x40);
+  const uint32_t riff = static_cast<uint32_t>(w.size() - 8);
+  std::memcpy(&w[4], &riff, 4);
+  return w;
+}
+
+VOID CALLBACK ReportButtons(HWND, UINT, UINT_PTR, DWORD) {
+  char line[64];
+  snprintf(line, sizeof line, "%lu,%d,%d,%d", GetTickCount(),
+           IsWindowEnabled(GetWindowHandle(kMainWindow, kExitButton)) ? 1 : 0,
+           IsWindowEnabled(GetWindowHandle(kMainWindow, kNextButton)) ? 1 : 0,
+           IsWindowEnabled(GetWindowHandle(kMainWindow, kBrowseButton)) ? 1 : 0);
+  Report("buttons", line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const std::string scenario = argc > 1 ? argv[1] : "layout";
+  if (scenario == "plain-load") {  // proves the planted libraries would be picked up
+    LoadLibraryExA("winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    LoadLibraryExA("gdiplus.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    return 0;
+  }
+  StartRuntime({&MainWindowLayout()});
+  CreateGlobals();
+  RegisterCleanup(ReleaseGlobals);
+  RegisterCleanup(ProbeCleanup);
+  SkinStartModules();
+  LoadStartWindow(kMainWindow);
+  Report("archive", ArchivePath.str());
+
+  if (scenario == "layout") {  // then Esc with the focus in the log box
+    ReportLayout();
+    FILE* f = fopen(ArchivePath.c_str(), "wb");  // MainWindow_Destroying must remove it
+    if (f) fclose(f);
+    SetFocus(GetWindowHandle(kMainWindow, kLogBox));
+  } else if (scenario == "nofocus") {  // Esc with no control focused
+    HWND exit_button = GetWindowHandle(kMainWindow, kExitButton);
+    SetFocus(exit_button);
+    SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, true);
+    Report("focus_null", GetFocus() == nullptr ? "yes" : "no");
+  } else if (scenario == "exit") {
+    SetTimer(nullptr, 0, 300, ReportButtons);
+    ReportLayout();
+  } else if (scenario == "operations") {
+    RunOperations();
+  } else if (scenario == "fatal") {
+    CloseHandle(CreateThread(nullptr, 0, AnswerErrorBox, nullptr, 0, nullptr));
+    DestroyWindowOrControl(kMainWindow, kBrowseButton);
+    GetWindowHandle(kMainWindow, kBrowseButton);
+    Report("after_fatal", "reached");
+  } else if (scenario == "sound") {
+    const std::string wave = SmallWave();
+    const ByteSpan span(reinterpret_cast<const uint8_t*>(wave.data()), wave.size());
+    Check("wave_plays", PlaySoundBytes(span));
+    Check("second_wave_overlaps", PlaySoundBytes(span));
+    std::string broken = wave;
+    broken[8] = 'X';  // not "WAVE"
+    Check("not_wave_refused", !PlaySoundBytes(ByteSpan(reinterpret_cast<const uint8_t*>(broken.data()), broken.size())));
+    Check("short_refused", !PlaySoundBytes(ByteSpan(span.data, 35)));
+    Check("no_data_refused", !PlaySoundBytes(ByteSpan(span.data, 44)));
+    ExitProgram(0);  // stops and joins the players
+  }
+  Report("ready", "1");
+  RunMessageLoop();
+  RunExitSequence();
+  return 0;
+}
