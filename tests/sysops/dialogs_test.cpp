@@ -1,4 +1,5 @@
 #include "runtime/browse_folder.h"
+#include "runtime/message_box.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,6 +38,7 @@ class DialogDriver {
   }
   bool sawDialog() const { return sawDialog_; }
   bool watchedWasEnabled() const { return watchedWasEnabled_; }
+  const Text& title() const { return title_; }
 
  private:
   void Drive() {
@@ -49,6 +51,9 @@ class DialogDriver {
     sawDialog_ = true;
     Sleep(500);  // let the folder tree fill
     watchedWasEnabled_ = IsWindowEnabled(watched_) != FALSE;
+    char title[64] = {};
+    GetWindowTextA(dialog, title, sizeof(title));
+    title_ = title;
     if (!select_.empty()) {
       SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(select_.c_str()));
       Sleep(1000);
@@ -61,10 +66,11 @@ class DialogDriver {
   int button_;
   std::atomic<bool> sawDialog_{false};
   std::atomic<bool> watchedWasEnabled_{true};
+  Text title_;  // read only after Finish()
   std::thread thread_;
 };
 
-class BrowseForFolderTest : public ::testing::Test {
+class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
@@ -85,7 +91,7 @@ class BrowseForFolderTest : public ::testing::Test {
   HWND disabled_ = nullptr;
 };
 
-TEST_F(BrowseForFolderTest, CancelGivesEmptyTextAndRestoresOurWindows) {
+TEST_F(DialogTest, BrowseForFolderCancelGivesEmptyTextAndRestoresOurWindows) {
   DialogDriver driver(enabled_, Text(), IDCANCEL);
   const Text chosen = BrowseForFolder("请选择VantorLumora的安装目录");
   driver.Finish();
@@ -96,7 +102,7 @@ TEST_F(BrowseForFolderTest, CancelGivesEmptyTextAndRestoresOurWindows) {
   EXPECT_FALSE(IsWindowEnabled(disabled_));
 }
 
-TEST_F(BrowseForFolderTest, ConfirmGivesTheChosenPathUnchanged) {
+TEST_F(DialogTest, BrowseForFolderConfirmGivesTheChosenPathUnchanged) {
   char windows[MAX_PATH] = {};
   GetWindowsDirectoryA(windows, MAX_PATH);
   const Text folder = windows;
@@ -106,6 +112,27 @@ TEST_F(BrowseForFolderTest, ConfirmGivesTheChosenPathUnchanged) {
   ASSERT_TRUE(driver.sawDialog());
   EXPECT_EQ(lstrcmpiA(chosen.c_str(), folder.c_str()), 0) << chosen.str();
   EXPECT_TRUE(IsWindowEnabled(enabled_));
+}
+
+TEST_F(DialogTest, MessageBoxIsTaskModalAndCountsButtonsFromZero) {
+  struct Case { int style; bool titled; const char* title; int button; int result; };
+  const Case cases[] = {
+      {MB_OK, false, "信息：", IDOK, 0},
+      {MB_ICONERROR, true, "错误", IDOK, 0},
+      {MB_OKCANCEL, true, "", IDCANCEL, 1},
+      {MB_YESNO, true, "t", IDNO, 6},
+  };
+  for (const Case& c : cases) {
+    DialogDriver driver(enabled_, Text(), c.button);
+    const int result = c.titled ? ShowMessageBox("消息", c.style, c.title)
+                                : ShowMessageBox("消息", c.style);
+    driver.Finish();
+    ASSERT_TRUE(driver.sawDialog());
+    EXPECT_FALSE(driver.watchedWasEnabled()) << c.title;  // no owner, yet task-modal
+    EXPECT_EQ(driver.title(), Text(c.title));
+    EXPECT_EQ(result, c.result) << c.title;
+    EXPECT_TRUE(IsWindowEnabled(enabled_));
+  }
 }
 
 }  // namespace
