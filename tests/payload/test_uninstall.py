@@ -8,7 +8,9 @@ links, Lumora.exe running from both.
     registration and files gone, the user's file and so the folder kept, only the
     uninstaller itself left, due at restart;
   - /S on the second, while the registration names the first: that registration stays;
-  - after a restart (wineboot -r) both uninstallers are gone, and the second folder too.
+  - the running uninstaller renames itself and waits for the restart; after the restart
+    (wineboot -r) both are gone, and the second folder too, while an installation made
+    into the first folder before the restart stays whole.
 """
 import os
 import sys
@@ -79,6 +81,15 @@ def listing(folder):
     return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
 
 
+def leftovers(folder):
+    """The folder's files but the running uninstaller, which waits renamed for the restart."""
+    files = listing(folder)
+    assert "uninstall.exe" not in files, files
+    doomed = [f for f in files if f.startswith("lum") and f.endswith(".tmp")]
+    assert len(doomed) == 1, files
+    return [f for f in files if f not in doomed]
+
+
 def start_lumora(prefix, display, windows_dir):
     return winebench.WineProcess(prefix, display, windows_dir + r"\Lumora.exe")
 
@@ -130,7 +141,7 @@ def main():
         assert code == 0, code
         assert lumora_first.poll() is not None, "the running Lumora.exe was not stopped"
         assert lumora_second.poll() is None, "another installation's Lumora.exe was stopped"
-        assert listing(first) == sorted(["uninstall.exe", USER_FILE]), listing(first)
+        assert leftovers(first) == [USER_FILE], listing(first)
         assert not any(os.path.exists(link) for link in links), links
         assert not os.path.exists(menu), "start-menu folder left"
         assert registered_app_path(prefix) is None, "registration left"
@@ -140,17 +151,19 @@ def main():
         code = uninstall(prefix, display, SECOND, "/S").wait(60)
         assert code == 0, code
         assert lumora_second.poll() is not None, "the second Lumora.exe was not stopped"
-        assert listing(second) == ["uninstall.exe"], listing(second)
+        assert leftovers(second) == [], listing(second)
         assert registered_app_path(prefix) == FIRST, "another installation's registration removed"
 
+        # Installed again before the restart: the new uninstaller must survive it.
+        install(prefix, FIRST)
         # Windows deletes what was scheduled for the restart; Wine does it at wineboot -r.
         code, out = prefix.run("wineboot", "-r")
         assert code == 0, out
-        assert listing(first) == [USER_FILE], listing(first)
+        assert listing(first) == sorted(names + [USER_FILE]), listing(first)
         assert listing(second) is None, listing(second)
         for p in (lumora_first, lumora_second):
             p.kill()
-    print("4 passed, 0 failed")
+    print("5 passed, 0 failed")
 
 
 if __name__ == "__main__":

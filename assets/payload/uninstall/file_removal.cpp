@@ -14,6 +14,23 @@ bool ScheduleAtRestart(const std::string& path, UninstallReport& report) {
   return true;
 }
 
+// A file in use is renamed first (Windows lets a running program's file be renamed, not
+// deleted), so that an installation into the same folder before the restart keeps its
+// own file of that name instead of losing it then.
+bool RemoveFileAtRestart(const std::string& path, UninstallReport& report) {
+  char unique[MAX_PATH];
+  std::string doomed = path;
+  if (GetTempFileNameA(ParentFolder(path).c_str(), "lum", 0, unique)) {
+    if (MoveFileExA(path.c_str(), unique, MOVEFILE_REPLACE_EXISTING))
+      doomed = unique;
+    else
+      DeleteFileA(unique);
+  }
+  if (ScheduleAtRestart(doomed, report)) return true;
+  if (doomed != path) MoveFileExA(doomed.c_str(), path.c_str(), 0);  // keep its known name
+  return false;
+}
+
 // True when everything in the folder is already due for deletion at restart.
 bool HoldsOnlyPendingItems(const std::string& folder, const UninstallReport& report) {
   WIN32_FIND_DATAA found;
@@ -42,7 +59,7 @@ void RemoveFile(const std::string& path, UninstallReport& report) {
   if (DeleteFileA(path.c_str())) return;
   // A running program's file cannot be deleted while it runs (ERROR_ACCESS_DENIED), nor a
   // file another program holds open (ERROR_SHARING_VIOLATION): Windows deletes it at restart.
-  if (!ScheduleAtRestart(path, report)) report.CouldNotRemove(path);
+  if (!RemoveFileAtRestart(path, report)) report.CouldNotRemove(path);
 }
 
 void RemoveFolderIfEmpty(const std::string& folder, UninstallReport& report) {

@@ -7,9 +7,10 @@
 
 namespace lumora {
 
-// Deletes a file; a read-only one too. A file in use is handed to Windows for deletion
-// at the next restart (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT). A missing file is
-// fine; a folder standing where the file was is not ours and stays.
+// Deletes a file; a read-only one too. A file in use is renamed to a unique name beside
+// it and handed to Windows for deletion at the next restart (MoveFileEx with
+// MOVEFILE_DELAY_UNTIL_REBOOT). A missing file is fine; a folder standing where the file
+// was is not ours and stays.
 void RemoveFile(const std::string& path, UninstallReport& report);
 
 // Removes a folder only when it is empty, or holds nothing but what is already due for
