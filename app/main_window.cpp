@@ -4,6 +4,7 @@
 
 #include "app/constants.h"
 #include "app/globals.h"
+#include "app/install_steps.h"
 #include "app/random_letters.h"
 #include "app/skin_wiring.h"
 #include "app/timed_wait.h"
@@ -84,6 +85,7 @@ void ExitButton_Click() {
 }
 
 void MainWindow_Destroying() {
+  ReleaseArchiveHold();  // held open since stage 0; the hold would keep it from deletion
   RemoveFile(ArchivePath);
   ExitProgram(0);
 }

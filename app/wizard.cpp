@@ -1,8 +1,104 @@
 #include "app/wizard.h"
 
+#include "app/bench_log.h"
+#include "app/globals.h"
+#include "app/install_steps.h"
+#include "app/log.h"
+#include "app/main_window.h"
+#include "app/path_checks.h"
+#include "app/removal_script.h"
+#include "app/running_instance.h"
+#include "app/skin_wiring.h"
+#include "app/timed_wait.h"
+#include "assets/assets.h"
+#include "runtime/browse_folder.h"
+#include "runtime/delay.h"
+#include "runtime/program_frame.h"
+#include "runtime/run_program.h"
+#include "runtime/text_ops.h"
+
 namespace lumora {
 
-void NextButton_Click() {}
-void BrowseButton_Click() {}
+namespace {
+
+void EnableNext(bool enabled) {
+  SetControlProperty(kMainWindow, kNextButton, kPropertyDisabled, !enabled);
+}
+
+void ShowTitleLine() {
+  SetControlProperty(kMainWindow, kLogBox, kPropertyContent, BytesToText(TitleLine));
+}
+
+// Stage 0: stop a running copy, release the archive, remove an older installation, then
+// offer the target directory.
+void PrepareStage() {
+  EnableNext(false);
+  ShowTitleLine();
+  TimedWait(500);
+  AppendLog("安装系统准备中！...... _(:з」∠)_");
+  KillRunningInstance();
+  if (!ReleaseArchive()) return;
+  RemoveOldVersion();
+  TimedWait(500);
+  SetControlProperty(kMainWindow, kPathBox, kPropertyContent, InstallDir);
+  SkinPathControls();
+  TimedWait(500);
+  AppendLog("选择安装路径！按下一步开始安装！");
+  WizardStage = 1;
+  EnableNext(true);
+}
+
+// Stage 1: install into whatever the path box holds.
+void InstallStage() {
+  BenchSpan span("stage1");
+  EnableNext(false);
+  ShowTitleLine();
+  TimedWait(1000);
+  AppendLog("开始进入安装状态！......_(:з」∠)_");
+  InstallDir = GetControlProperty(kMainWindow, kPathBox, kPropertyContent).text;
+  DestroyWindowOrControl(kMainWindow, kBrowseButton);
+  DestroyWindowOrControl(kMainWindow, kPathBox);
+  SkinRefresh();
+  if (!InstallFiles()) return;
+  SkinNextAfterInstall();
+  WizardStage = 2;
+  EnableNext(true);
+}
+
+// Stage 2: start the installed program and close.
+void LaunchStage() {
+  EnableNext(false);
+  // Quoted: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
+  RunProgram("\"" + InstallDir + "\\Lumora.exe\"", false);
+  DelayWithEvents(3000);
+  DestroyWindowOrControl(kMainWindow, WindowSelf);
+}
+
+}  // namespace
+
+void NextButton_Click() {
+  PlaySoundBytes(ClickSound);
+  switch (WizardStage) {
+    case 0:
+      PrepareStage();
+      break;
+    case 1:
+      InstallStage();
+      break;
+    case 2:
+      LaunchStage();
+      break;
+    default:
+      break;
+  }
+}
+
+void BrowseButton_Click() {
+  Text folder = BrowseForFolder("请选择VantorLumora的安装目录");
+  if (folder.empty()) return;
+  InstallDir = WithTrailingBackslash(folder) + "VantorLumora";
+  SetControlProperty(kMainWindow, kPathBox, kPropertyContent, InstallDir);
+  SkinRefresh();
+}
 
 }  // namespace lumora

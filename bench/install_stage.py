@@ -1,0 +1,42 @@
+"""The installer's own work at stage 1 (extraction, registration, shortcuts) against the
+deliberate waits of that stage, measured inside one run under Wine: the installer writes
+QueryPerformanceCounter spans to the file named by LUMORA_BENCH_LOG."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "installer"))
+import winebench  # noqa: E402
+from installer_driver import Installer  # noqa: E402
+
+WORK = ("extract", "register", "links")
+
+
+def main():
+    with winebench.Display() as display, winebench.Prefix() as prefix:
+        log = prefix.drive_c("bench.log")
+        inst = Installer(prefix, display, extra_env={"LUMORA_BENCH_LOG": r"C:\bench.log"})
+        try:
+            inst.click("next")
+            inst.wait_for_message("选择安装路径！按下一步开始安装！")
+            inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+            inst.click("next")
+            inst.wait_for_message("安装完成欢迎使用！点击开始即可打开Lumora")
+            inst.wait_until(lambda: os.path.exists(log) and "stage1" in open(log).read(), "the stage span")
+        finally:
+            inst.kill()
+        spans = {}
+        with open(log) as f:
+            for line in f:
+                name, ms = line.split()
+                spans[name] = spans.get(name, 0.0) + float(ms)
+    work = sum(spans[name] for name in WORK)
+    waits = spans["stage1"] - work
+    for name in WORK:
+        print(f"  {name:9s} {spans[name]:9.1f} ms")
+    print(f"  stage 1   {spans['stage1']:9.1f} ms in all, {waits:.1f} ms of it waiting (6000 ms asked)")
+    print(f"install_stage: ours={work:.1f}ms baseline={waits:.1f}ms ratio={work / waits:.4f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

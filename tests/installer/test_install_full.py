@@ -1,0 +1,157 @@
+"""A full default install pressing Next three times, then a second run over it: the
+running Lumora.exe is stopped, the old version removed by its script and installed again."""
+import datetime
+import os
+import re
+import sys
+import time
+import zoneinfo
+
+import winebench
+from installer_driver import (Installer, TITLE_LINE, archives_in_temp, assert_tree_is_payload,
+                              payload_entries, registry_values, scripts_in_temp, user_dir)
+
+STAGE0 = ["安装系统准备中！...... _(:з」∠)_", "释放安装文件成功！", "选择安装路径！按下一步开始安装！"]
+STAGE1 = ["开始进入安装状态！......_(:з」∠)_", "【创建安装目录】 完成！", "【主文件】 释放文件中！....  ",
+          "【主文件】 解压释放完成！", "【注册程序】 完成！", "【创建快捷方式】 完成！",
+          "安装完成欢迎使用！点击开始即可打开Lumora"]
+DEFAULT_DIR = r"C:\Program Files\VantorLumora"
+
+
+def run_stage0(inst, expected):
+    inst.click("next")
+    assert not inst.state()["next"], "Next stays enabled while stage 0 runs"
+    inst.wait_for_message(STAGE0[-1])
+    title, messages = inst.log_messages()
+    assert title == TITLE_LINE, repr(title)
+    assert messages == expected, messages
+    state = inst.state()
+    assert state["next"] and state["browse"] and state["path"], state
+    assert state["path_text"] == DEFAULT_DIR, state
+
+
+def run_stage1(inst):
+    inst.click("next")
+    inst.wait_for_message(STAGE1[-1])
+    inst.wait_until(lambda: inst.state()["next"], "Next enabled again")
+    title, messages = inst.log_messages()
+    assert (title, messages) == (TITLE_LINE, STAGE1), messages
+    state = inst.state()
+    assert not state["browse"] and not state["path"], state
+
+
+def check_archive_released(prefix):
+    archives = archives_in_temp(prefix)
+    assert len(archives) == 1, archives
+    with open(archives[0], "rb") as f, open(winebench.BUILD_DIR + "/assets/payload/LumoraPayload.zip", "rb") as p:
+        assert f.read() == p.read(), "released archive differs from the payload"
+    # Held open: a Windows program can neither delete nor overwrite it.
+    win_path = "C:" + archives[0].split("drive_c", 1)[1].replace("/", "\\")
+    prefix.run("cmd", "/c", "del", "/f", "/q", win_path)
+    prefix.run("cmd", "/c", "echo swapped> " + win_path)
+    assert os.path.getsize(archives[0]) == os.path.getsize(winebench.BUILD_DIR + "/assets/payload/LumoraPayload.zip")
+
+
+def check_registration(prefix):
+    values = registry_values(prefix)
+    d = DEFAULT_DIR + "\\"  # created by the installer: it gained a trailing backslash
+    files, _ = payload_entries()
+    today = datetime.datetime.now(zoneinfo.ZoneInfo("Asia/Shanghai")).strftime("%Y%m%d")
+    forum = values["URLInfoAbout"][1]
+    assert re.fullmatch(r"https?://[A-Za-z0-9.-]+", forum), forum
+    expected = {
+        "DisplayIcon": ("REG_SZ", d + "\\uninstall.exe,-0"),
+        "DisplayName": ("REG_SZ", "VantorLumora"),
+        "AppPath": ("REG_SZ", d),
+        "UninstallString": ("REG_SZ", '"' + d + '\\uninstall.exe"'),
+        "DisplayVersion": ("REG_SZ", "1.0.2"),
+        "Publisher": ("REG_SZ", "Lumora网络工作室"),
+        "URLInfoAbout": ("REG_SZ", forum),
+        "HelpLink": ("REG_SZ", forum),
+        "URLUpdateInfo": ("REG_SZ", forum + "/box"),
+        "EstimatedSize": ("REG_DWORD", sum(len(b) for b in files.values()) // 1024),
+        "InstallDate": ("REG_SZ", today),
+        "MajorVersion": ("REG_DWORD", 1),
+        "MinorVersion": ("REG_DWORD", 0),
+        "InstallLocation": ("REG_SZ", d),
+        "VersionMajor": ("REG_DWORD", 1),
+        "VersionMinor": ("REG_DWORD", 0),
+        "NoModify": ("REG_DWORD", 1),
+        "NoRepair": ("REG_DWORD", 1),
+        "QuietUninstallString": ("REG_SZ", '"' + d + '\\uninstall.exe" /S'),
+    }
+    assert values == expected, {k: (values.get(k), v) for k, v in expected.items() if values.get(k) != v}
+
+
+def check_links(inst, prefix):
+    d = DEFAULT_DIR + "\\\\"
+    menu = user_dir(prefix, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "VantorLumora")
+    links = {
+        user_dir(prefix, "Desktop", "VantorLumora.lnk"): d + "Lumora.exe",
+        os.path.join(menu, "VantorLumora.lnk"): d + "Lumora.exe",
+        os.path.join(menu, "卸载Lumora.lnk"): d + "uninstall.exe",
+    }
+    for unix_path, target in links.items():
+        assert os.path.isfile(unix_path), unix_path
+        win = "C:" + unix_path.split("drive_c", 1)[1].replace("/", "\\")
+        code, out = inst.probe("link", win)
+        assert code == 0, win
+        # The shell may fold the doubled backslash; the file it names is what counts.
+        assert out.strip().replace("\\\\", "\\").lower() == target.replace("\\\\", "\\").lower(), (out, target)
+
+
+def main():
+    with winebench.Display() as display, winebench.Prefix() as prefix:
+        unix_dir = prefix.unix_path(DEFAULT_DIR)
+
+        # First run: a clean machine.
+        inst = Installer(prefix, display)
+        try:
+            run_stage0(inst, STAGE0)
+            check_archive_released(prefix)
+            assert scripts_in_temp(prefix) == [], "no old version, no script"
+            run_stage1(inst)
+            assert_tree_is_payload(unix_dir)
+            check_registration(prefix)
+            check_links(inst, prefix)
+            inst.click("next")
+            code = inst.wait_exit(30)
+            assert code == 0, code
+            assert archives_in_temp(prefix) == [], "the archive is removed at exit"
+            found, out = inst.probe("process", "Lumora.exe")
+            assert found == 0, "Lumora.exe was started at stage 2"
+            image = out.split("\n")[1].replace("\\\\", "\\").lower()
+            assert image == (DEFAULT_DIR + "\\Lumora.exe").lower(), out
+        finally:
+            inst.kill()
+
+        # Second run over the first: Lumora.exe (started above) still runs.
+        inst = Installer(prefix, display)
+        try:
+            old_file = os.path.join(unix_dir, "Lumora.ini")
+            assert os.path.exists(old_file)
+            run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在强制关闭！......", STAGE0[1],
+                              "发现旧版本存在，正在尝试卸载！......", STAGE0[2]])
+            assert inst.probe("process", "Lumora.exe")[0] == 1, "Lumora.exe was stopped"
+            assert not os.path.exists(unix_dir), "the old installation is removed at stage 0"
+            scripts = scripts_in_temp(prefix)
+            assert len(scripts) == 1, scripts
+            name = os.path.basename(scripts[0])
+            assert re.fullmatch(r"\d{13}_Speed\.bat", name), name
+            with open(scripts[0], "rb") as f:
+                script = f.read().decode("gbk")
+            assert script == f'Rd /s /q "{DEFAULT_DIR}\\"\r\nDel /f /q "{name}"', repr(script)
+            run_stage1(inst)
+            assert_tree_is_payload(unix_dir)
+            assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR + "\\")
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+            assert archives_in_temp(prefix) == []
+        finally:
+            inst.kill()
+    print("2 runs passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,114 @@
+"""The target path and the ways an install ends early: Browse cancelled, a typed path with
+a space and Chinese characters, a target that cannot be created, the archive gone before
+stage 1, and Exit pressed in the middle of a stage."""
+import os
+import sys
+import time
+
+import winebench
+from installer_driver import (Installer, archives_in_temp, assert_tree_is_payload, registry_values)
+
+DEFAULT_DIR = r"C:\Program Files\VantorLumora"
+READY = "选择安装路径！按下一步开始安装！"
+
+
+def to_state1(inst):
+    inst.click("next")
+    inst.wait_for_message(READY)
+    inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+
+
+def typed_path_with_space_and_chinese(display):
+    typed = r"C:\Program Files\中文 目录"
+    with winebench.Prefix() as prefix:
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            # Browse, then Cancel: nothing changes.
+            inst.click("browse")
+            inst.wait_until(lambda: inst.box() is not None, "the folder dialog")
+            inst.probe("dialog-cancel")
+            inst.wait_until(lambda: inst.box() is None, "the folder dialog to close")
+            assert inst.state()["path_text"] == DEFAULT_DIR, inst.state()
+
+            inst.paste_path(typed)
+            inst.wait_until(lambda: inst.state()["path_text"] == typed, "the pasted path")
+            inst.click("next")
+            inst.wait_for_message("安装完成欢迎使用！点击开始即可打开Lumora")
+            assert_tree_is_payload(prefix.unix_path(typed))  # exactly as typed, nothing appended
+            assert registry_values(prefix)["AppPath"] == ("REG_SZ", typed + "\\")
+            inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+            inst.click("next")
+            assert inst.wait_exit(30) == 0
+            # The quoted command line started the program under the path with a space.
+            code, out = inst.probe("process", "Lumora.exe")
+            assert code == 0, "Lumora.exe was not started"
+            assert out.split("\n")[1].replace("\\\\", "\\").lower() == (typed + "\\Lumora.exe").lower(), out
+            assert archives_in_temp(prefix) == []
+        finally:
+            inst.kill()
+
+
+def failure(display, prepare, log_line, box_text):
+    """Reaches state 1, lets `prepare` spoil stage 1, presses Next and checks the failure."""
+    with winebench.Prefix() as prefix:
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            prepare(inst, prefix)
+            inst.click("next")
+            box = inst.wait_until(inst.box, "the error box")
+            assert box == ("错误", box_text), box
+            assert inst.log_messages()[1][-1] == log_line, inst.log_messages()
+            inst.probe("box-ok")
+            assert inst.wait_exit(30) == 0
+            assert archives_in_temp(prefix) == []
+            assert registry_values(prefix) == {}, "nothing registered"
+        finally:
+            inst.kill()
+
+
+def uncreatable_target(inst, prefix):
+    inst.type_path(r"Q:\VantorLumora")  # there is no drive Q: in the prefix
+    inst.wait_until(lambda: inst.state()["path_text"] == r"Q:\VantorLumora", "the typed path")
+
+
+def archive_deleted(inst, prefix):
+    archives = archives_in_temp(prefix)
+    assert len(archives) == 1, archives
+    os.remove(archives[0])  # from outside Windows: the installer's hold does not stop it
+
+
+def exit_pressed(display, at_state1):
+    """Exit in the middle of stage 0 (its waits), or in state 1 while the archive is held."""
+    with winebench.Prefix() as prefix:
+        inst = Installer(prefix, display)
+        try:
+            if at_state1:
+                to_state1(inst)
+                assert len(archives_in_temp(prefix)) == 1
+            else:
+                inst.click("next")
+            inst.click("exit")
+            if not at_state1:
+                time.sleep(2)  # inside the exit wait: stage 0 stays suspended
+                assert READY not in inst.log_messages()[1], inst.log_messages()
+            assert inst.wait_exit(30) == 0
+            assert archives_in_temp(prefix) == [], "the archive is removed at exit"
+        finally:
+            inst.kill()
+
+
+def main():
+    with winebench.Display() as display:
+        typed_path_with_space_and_chinese(display)
+        failure(display, uncreatable_target, "无法创建安装目录！", "创建安装目录！")
+        failure(display, archive_deleted, "安装文件丢失！", "安装文件丢失！")
+        exit_pressed(display, at_state1=False)
+        exit_pressed(display, at_state1=True)
+    print("6 runs passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
