@@ -54,15 +54,15 @@ def entries_from_folder(folder):
     return entries
 
 
-def entries_from_args(specs):
+def entries_from_args(items):
     entries = []
-    for spec in specs:
-        if spec.endswith("/"):
-            entries.append((spec, None))
+    for item in items:
+        if item.endswith("/"):
+            entries.append((item, None))
         else:
-            name, sep, path = spec.partition("=")
+            name, sep, path = item.partition("=")
             if not sep:
-                sys.exit(f"make_archive: '{spec}' is neither NAME=FILE nor a folder NAME/")
+                sys.exit(f"make_archive: '{item}' is neither NAME=FILE nor a folder NAME/")
             entries.append((name, path))
     return entries
 
@@ -96,8 +96,8 @@ def main():
         entries = entries_from_args(args.entries)
         origin = "the archive's entry list"
     expected = {}
-    for spec in args.expect_size:
-        name, _, size = spec.partition("=")
+    for item in args.expect_size:
+        name, _, size = item.partition("=")
         expected[name] = int(size)
     check(entries, expected, origin)
 

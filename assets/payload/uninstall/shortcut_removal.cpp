@@ -14,7 +14,7 @@ constexpr char kLinkName[] = "VantorLumora.lnk";
 constexpr char kStartMenuFolder[] = "VantorLumora";
 constexpr char kUninstallLinkName[] = "卸载Lumora.lnk";
 
-std::string SpecialFolder(int csidl) {
+std::string ShellFolder(int csidl) {
   char buffer[MAX_PATH];
   if (!SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return std::string();
   return buffer;
@@ -47,10 +47,10 @@ void RemoveLink(const std::string& link_path, const std::string& install_dir,
 }  // namespace
 
 void RemoveShortcuts(const std::string& install_dir, UninstallReport& report) {
-  std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+  std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
   if (!desktop.empty()) RemoveLink(JoinPath(desktop, kLinkName), install_dir, report);
 
-  std::string start_menu = SpecialFolder(CSIDL_STARTMENU);
+  std::string start_menu = ShellFolder(CSIDL_STARTMENU);
   if (start_menu.empty()) return;
   std::string folder = JoinPath(start_menu, kStartMenuFolder);
   RemoveLink(JoinPath(folder, kLinkName), install_dir, report);
