@@ -45,8 +45,10 @@ bool BindAs(ITypeComp* names, const std::wstring& name, WORD invokeKind, BoundMe
       return true;
     case DESCKIND_VARDESC:
     case DESCKIND_IMPLICITAPPOBJ:
+      // A data member is read, never called.
       found.id = bound.lpvardesc->memid;
-      found.invokeKind = invokeKind;
+      found.invokeKind =
+          invokeKind == INVOKE_FUNC ? static_cast<WORD>(INVOKE_PROPERTYGET) : invokeKind;
       if (owner) owner->ReleaseVarDesc(bound.lpvardesc);
       return true;
     case DESCKIND_TYPECOMP:

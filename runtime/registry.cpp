@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/text_ops.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
@@ -11,12 +12,6 @@ namespace {
 
 constexpr REGSAM kReadAccess = KEY_READ;    // 0x20019
 constexpr REGSAM kWriteAccess = KEY_WRITE;  // 0x20006
-
-// The processor's truncating conversion: out of range and NaN give the lowest integer.
-int32_t TruncateToInt32(double value) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
 
 Text UpToFirstNul(const std::vector<char>& data) {
   return Text(data.data(), strnlen(data.data(), data.size()));
@@ -70,11 +65,9 @@ RegistryPath SplitRegistryPath(const Text& path) {
   return {Text(path.str().substr(0, separator)), Text(path.str().substr(separator + 1))};
 }
 
-RegistryValue::RegistryValue(int64_t value)
-    : kind_(Kind::kDword),
-      dword_(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))) {}
+RegistryValue::RegistryValue(int64_t value) : kind_(Kind::kDword), dword_(Int64ToInt(value)) {}
 
-RegistryValue::RegistryValue(double value) : kind_(Kind::kDword), dword_(TruncateToInt32(value)) {}
+RegistryValue::RegistryValue(double value) : kind_(Kind::kDword), dword_(RealToInt(value)) {}
 
 Text ReadRegistryText(int root, const Text& path, const Text& fallback) {
   const RegistryPath split = SplitRegistryPath(path);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "runtime/byte_set.h"
+#include "runtime/date_time.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -47,8 +48,7 @@ class RegistryValue {
   RegistryValue(bool) = delete;
 
   static RegistryValue TruthValue(bool) { return RegistryValue(Kind::kNothing); }
-  // A DateTime (days since 30 December 1899, a double).
-  static RegistryValue OfDateTime(double) { return RegistryValue(Kind::kNothing); }
+  static RegistryValue OfDateTime(DateTime) { return RegistryValue(Kind::kNothing); }
 
   Kind kind() const { return kind_; }
   int32_t dword() const { return dword_; }
