@@ -248,6 +248,13 @@ void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
   GDIP(GdipDrawLineI)(graphics, pen.get(), x, y, x, y + 12);
 }
 
+void ForgetScaledBackgrounds(GpImage* picture) {
+  auto& backgrounds = ScaledBackgrounds();
+  for (auto it = backgrounds.begin(); it != backgrounds.end();) {
+    it = it->picture == picture ? backgrounds.erase(it) : it + 1;
+  }
+}
+
 void ReleaseCompositionState() {
   LastFrame.reset();
   ScaledBackgrounds().clear();

@@ -39,6 +39,10 @@ void PresentLayered(HWND window, GpImage* frame, int caret = 0);
 // A 12-pixel vertical line centred in the edit box, 5 pixels right of its caret.
 void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics);
 
+// Drops the scaled backgrounds made from `picture`, which is about to be disposed (a new
+// picture may later get the same address).
+void ForgetScaledBackgrounds(GpImage* picture);
+
 // Disposes LastFrame and the scaled backgrounds (at exit, before GDI+ stops).
 void ReleaseCompositionState();
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "skin/composition.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
@@ -43,12 +44,16 @@ void ReleaseLoadedImage(GpImage* image) {
   auto& images = LoadedImages();
   for (auto it = images.begin(); it != images.end(); ++it) {
     if ((*it)->image.get() == image) {
+      ForgetScaledBackgrounds(image);
       images.erase(it);
       return;
     }
   }
 }
 
-void ReleaseLoadedImages() { LoadedImages().clear(); }
+void ReleaseLoadedImages() {
+  for (const auto& loaded : LoadedImages()) ForgetScaledBackgrounds(loaded->image.get());
+  LoadedImages().clear();
+}
 
 }  // namespace lumora
