@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Start-up: from CreateProcess until the main window is first visible, the installer
+against a program that only shows a window of the same size. Both are started in turn by
+one timing program inside the same Wine session (so Wine's own start-up is paid once,
+by neither), several rounds; the best of each counts, as the machine is shared."""
+import os
+import subprocess
+import sys
+
+import winebench
+
+ROUNDS = 9
+
+
+def main():
+    build = winebench.BUILD_DIR
+    subprocess.run(["ninja", "-C", build, "LumoraSetup", "minimal_window", "startup_timer"], check=True,
+                   stdout=subprocess.DEVNULL)
+    ours = os.path.join(build, "LumoraSetup.exe")
+    base = os.path.join(build, "bench", "minimal_window.exe")
+    timer = os.path.join(build, "bench", "startup_timer.exe")
+
+    def windows_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    with winebench.Display() as display, winebench.Prefix() as prefix:
+        subprocess.run([winebench.WINESERVER, "-p"], env=prefix.env(), check=True)
+        proc = winebench.WineProcess(prefix, display, timer,
+                                     [str(ROUNDS + 1), windows_path(ours), windows_path(base)])
+        proc.wait(600)
+        times = {0: [], 1: []}
+        for line in proc.output().splitlines():
+            parts = line.split()
+            if len(parts) == 2 and parts[0] in ("0", "1"):
+                times[int(parts[0])].append(float(parts[1]))
+    if len(times[0]) != ROUNDS + 1 or len(times[1]) != ROUNDS + 1 or min(times[0] + times[1]) < 0:
+        sys.exit("startup: a program did not show its window: " + proc.output()[-2000:])
+    # The first round warms the page cache and Wine's DLLs.
+    ours_ms, base_ms = min(times[0][1:]), min(times[1][1:])
+    print("installer ms: " + " ".join("%.1f" % t for t in times[0]))
+    print("minimal   ms: " + " ".join("%.1f" % t for t in times[1]))
+    print("startup: ours=%.1fms baseline=%.1fms ratio=%.3f" % (ours_ms, base_ms, ours_ms / base_ms))
+
+
+if __name__ == "__main__":
+    main()
