@@ -28,13 +28,20 @@ Scene::Scene(Mode mode, WNDPROC procedure)
 
 COLORREF Scene::Shown(HWND control, int x, int y) {
   if (mode_ == Mode::kDirect) return WindowPixel(control, x, y);
-  POINT corner = {0, 0};
-  MapWindowPoints(control, window(), &corner, 1);
+  const POINT corner = WindowCorner(window(), control);
   GdipImage frame = CreateFrame(window());
   ComposeFrame(window(), frame.get());
   const ARGB pixel = PixelAt(frame.get(), corner.x + x, corner.y + y);
   if (Alpha(pixel) != 255) return 0xFF000000u | static_cast<COLORREF>(Alpha(pixel));
   return RGB(Red(pixel), Green(pixel), Blue(pixel));
+}
+
+POINT WindowCorner(HWND window, HWND control) {
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  POINT corner = {rect.left, rect.top};
+  ScreenToClient(window, &corner);
+  return corner;
 }
 
 ByteSet SolidPng(int width, int height, COLORREF color) {

@@ -21,7 +21,7 @@ class Scene {
   HWND window() const { return window_.get(); }
   PngWindow& skin() { return skin_; }
   Mode mode() const { return mode_; }
-  // Direct mode: the control's own pixels (its whole-window DC). Layered mode: a frame
+  // (x, y) in the control's window rectangle. Direct mode: the control's own pixels (its whole-window DC). Layered mode: a frame
   // composed now, as RGB when the pixel is opaque, else 0xFF000000 | alpha.
   COLORREF Shown(HWND control, int x, int y);
 
@@ -30,6 +30,9 @@ class Scene {
   TestWindow window_;
   PngWindow skin_;
 };
+
+// The top-left corner of the control's window rectangle in the window's client area.
+POINT WindowCorner(HWND window, HWND control);
 
 // Solid PNG byte sets.
 ByteSet SolidPng(int width, int height, COLORREF color);

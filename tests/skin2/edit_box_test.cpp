@@ -1,0 +1,231 @@
+// Skinned edit boxes in both modes: colours, "none" for fill and border, alpha clamping,
+// the kind-1 parent, typing that recomposes after the control has handled the key, and
+// the focus globals of the painted caret.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "skin/composition.h"
+#include "skin/edit_box.h"
+#include "skin/image_button.h"
+#include "skin/skin_properties.h"
+#include "tests/skin2/input.h"
+#include "tests/skin2/scene.h"
+
+namespace lumora {
+namespace {
+
+using test::Mode;
+
+constexpr int kEditX = 40, kEditY = 40, kEditW = 160, kEditH = 26;
+
+HWND MakeEdit(HWND parent, const char* text = "") {
+  // The installer's edit boxes carry a client edge: a non-client frame the skin paints.
+  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", text,
+                              WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, kEditX, kEditY, kEditW,
+                              kEditH, parent, nullptr, nullptr, nullptr);
+  SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  return edit;
+}
+
+// Pixel (x, y) of the control's window rectangle in a frame of the window composed now.
+ARGB Composed(HWND window, HWND control, int x, int y) {
+  const POINT corner = test::WindowCorner(window, control);
+  GdipImage frame = CreateFrame(window);
+  ComposeFrame(window, frame.get());
+  return test::PixelAt(frame.get(), corner.x + x, corner.y + y);
+}
+
+// Repaints the window and its children from scratch, frames included.
+void RepaintAll(HWND window) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+struct ColourCase {
+  const char* what;
+  int32_t back;
+  std::optional<int> back_alpha;
+  int32_t border;
+  ARGB layered_inside, layered_edge;  // composed frame
+  COLORREF direct_inside, direct_edge;  // the control's own pixels
+};
+
+TEST(EditBoxColours, BothModes) {
+  const std::vector<ColourCase> cases = {
+      {"defaults", kDefaultEditBackColor, std::nullopt, kDefaultEditBorderColor, 0xFFFFFFFF,
+       0xFF84807B, RGB(255, 255, 255), RGB(0x84, 0x80, 0x7B)},
+      {"black at alpha 100, red border", 0x000000, 100, 0x0000FF, 0x64000000, 0xFFFF0000,
+       RGB(0, 0, 0), RGB(255, 0, 0)},
+      {"no fill", kNoColor, 255, 0x0000FF, 0x00000000, 0xFFFF0000, test::kWhite, RGB(255, 0, 0)},
+      {"no fill, no border", kNoColor, 255, kNoColor, 0x00000000, 0x00000000, test::kWhite,
+       test::kWhite},
+      // Direct mode fills the frame area too; only a border covers it.
+      {"green, alpha omitted keeps 255", 0x00FF00, std::nullopt, kNoColor, 0xFF00FF00,
+       0xFF00FF00, RGB(0, 255, 0), RGB(0, 255, 0)},
+  };
+  for (Mode mode : {Mode::kDirect, Mode::kLayered}) {
+    test::Scene scene(mode);
+    HWND edit = MakeEdit(scene.window());
+    PngEditBox skin;
+    skin.AttachEdit(edit);
+    if (mode == Mode::kLayered) scene.skin().Refresh();
+    for (const ColourCase& c : cases) {
+      skin.SetBackColor(c.back, c.back_alpha);
+      skin.SetBorderColor(c.border, 255);
+      SCOPED_TRACE(std::string(test::ModeName(mode)) + ": " + c.what);
+      if (mode == Mode::kLayered) {
+        EXPECT_EQ(Composed(scene.window(), edit, kEditW / 2, kEditH / 2), c.layered_inside);
+        EXPECT_EQ(Composed(scene.window(), edit, 0, kEditH / 2), c.layered_edge);
+      } else {
+        RepaintAll(scene.window());
+        EXPECT_EQ(test::WindowPixel(edit, kEditW / 2, kEditH / 2), c.direct_inside);
+        EXPECT_EQ(test::WindowPixel(edit, 0, kEditH / 2), c.direct_edge);
+      }
+    }
+  }
+}
+
+TEST(EditBoxColours, AlphaIsClampedOrKept) {
+  test::Scene scene(Mode::kLayered);
+  HWND edit = MakeEdit(scene.window());
+  PngEditBox skin;
+  skin.AttachEdit(edit);
+  struct Case {
+    std::optional<int> alpha;
+    INT_PTR stored;
+  };
+  for (const Case& c : {Case{300, 255}, Case{-5, 0}, Case{std::nullopt, 0}, Case{42, 42},
+                        Case{std::nullopt, 42}}) {
+    skin.SetBackColor(0x0000FF, c.alpha);
+    skin.SetBorderColor(0x00FF00, c.alpha);
+    EXPECT_EQ(GetSkinProperty(edit, PngControl_BackAlpha), c.stored);
+    EXPECT_EQ(GetSkinProperty(edit, PngControl_OrderAlpha), c.stored);
+  }
+  scene.skin().Refresh();
+  EXPECT_EQ(Composed(scene.window(), edit, kEditW / 2, kEditH / 2), 0x2AFF0000u);
+}
+
+TEST(EditBoxModes, KindOneParentGoesStraightToLayered) {
+  test::Scene scene(Mode::kLayered);
+  SetSkinProperty(scene.window(), PngControl_Type, kLayeredEditParent);
+  const LONG_PTR parent_procedure = GetWindowLongPtrA(scene.window(), GWLP_WNDPROC);
+  HWND edit = MakeEdit(scene.window(), "kind one");
+  const LONG_PTR own_procedure = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  PngEditBox skin;
+  skin.AttachEdit(edit);
+  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  EXPECT_EQ(GetSkinProperty(edit, PngControl_ChildWndProc), own_procedure);
+  EXPECT_FALSE(HasSkinProperty(edit, PngControl_WndProc));
+  EXPECT_EQ(GetSkinNumber(edit, PngControl_BackColor), kNoColor);
+  EXPECT_EQ(GetWindowLongPtrA(scene.window(), GWLP_WNDPROC), parent_procedure);  // not hooked
+  skin.AttachEdit(edit);  // a second time keeps the one layered procedure
+  EXPECT_EQ(GetSkinProperty(edit, PngControl_ChildWndProc), own_procedure);
+}
+
+TEST(EditBoxModes, DirectModeThenLayeredAfterRefresh) {
+  test::Scene scene(Mode::kLayered);
+  HWND edit = MakeEdit(scene.window());
+  const LONG_PTR own_procedure = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  PngEditBox skin;
+  skin.AttachEdit(edit);
+  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(EditFrameProc));
+  EXPECT_EQ(GetSkinProperty(edit, PngControl_WndProc), own_procedure);
+  scene.skin().Refresh();
+  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  EXPECT_FALSE(HasSkinProperty(edit, PngControl_WndProc));
+  skin.AttachEdit(edit);  // direct procedure over the layered one until the next Refresh
+  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(EditFrameProc));
+  EXPECT_EQ(GetSkinProperty(edit, PngControl_WndProc), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  scene.skin().Refresh();
+  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  EXPECT_EQ(GetSkinProperty(edit, PngControl_ChildWndProc), own_procedure);
+}
+
+TEST(EditBoxText, GetTextGivesTheWholeTextOrEmpty) {
+  test::Scene scene(Mode::kDirect);
+  PngEditBox skin;
+  skin.AttachEdit(MakeEdit(scene.window()));
+  EXPECT_TRUE(skin.GetText().empty());
+  SetWindowTextA(skin.GetHandle(), "路径 C:\\Lumora");
+  EXPECT_EQ(skin.GetText(), Text("路径 C:\\Lumora"));
+}
+
+// Pixels of the edit box's inside in LastFrame that are mostly the text colour (green).
+int GreenPixelsInLastFrame(HWND window, HWND edit) {
+  if (!LastFrame) return -1;
+  const POINT corner = test::WindowCorner(window, edit);
+  int count = 0;
+  for (int y = 2; y < kEditH - 2; ++y) {
+    for (int x = 2; x < kEditW - 2; ++x) {
+      const ARGB c = test::PixelAt(LastFrame.get(), corner.x + x, corner.y + y);
+      if (test::Green(c) > 128 && test::Red(c) < 100) ++count;
+    }
+  }
+  return count;
+}
+
+void ClickAt(POINT p) {
+  test::MovePointer(p.x, p.y);
+  test::Dispatch(50);
+  test::PressLeft();
+  test::ReleaseLeft();
+}
+
+TEST(LayeredEditBox, TypingRecomposesWithTheNewText) {
+  test::Scene scene(Mode::kLayered);
+  HWND edit = MakeEdit(scene.window());
+  PngEditBox skin;
+  skin.AttachEdit(edit);
+  skin.SetTextColor(0x00FF00);
+  skin.SetBackColor(0x000000, 255);
+  scene.skin().Refresh();
+  ClickAt(test::ScreenPoint(scene.window(), kEditX + 20, kEditY + kEditH / 2));
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == edit; }));
+  EXPECT_EQ(FocusWindow, scene.window());
+  EXPECT_EQ(FocusEdit, edit);
+  EXPECT_EQ(GreenPixelsInLastFrame(scene.window(), edit), 0);
+  // The frame made after each keystroke already holds the character it typed: the edit
+  // box handled the key before the composition.
+  test::TypeKey('W');
+  ASSERT_TRUE(test::WaitUntil([&] { return skin.GetText() == Text("w"); }));
+  test::Dispatch(100);
+  const int after_one = GreenPixelsInLastFrame(scene.window(), edit);
+  EXPECT_GT(after_one, 0);
+  test::TypeKey('W');
+  ASSERT_TRUE(test::WaitUntil([&] { return skin.GetText() == Text("ww"); }));
+  test::Dispatch(100);
+  EXPECT_GT(GreenPixelsInLastFrame(scene.window(), edit), after_one);
+  test::TypeKey(VK_BACK);
+  ASSERT_TRUE(test::WaitUntil([&] { return skin.GetText() == Text("w"); }));
+  test::Dispatch(100);
+  EXPECT_EQ(GreenPixelsInLastFrame(scene.window(), edit), after_one);
+}
+
+TEST(LayeredEditBox, FocusMovingToAButtonClearsTheCaretGlobals) {
+  test::Scene scene(Mode::kLayered);
+  HWND edit = MakeEdit(scene.window());
+  PngEditBox edit_skin;
+  edit_skin.AttachEdit(edit);
+  PngButton button_skin;
+  HWND button = button_skin.CreateButton(scene.window(), 40, 100, 70, 40);
+  button_skin.SetImages(test::SolidPng(70, 40, RGB(0, 0, 255)));
+  scene.skin().Refresh();
+
+  ClickAt(test::ScreenPoint(scene.window(), kEditX + 20, kEditY + kEditH / 2));
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == edit; }));
+  EXPECT_EQ(FocusWindow, scene.window());
+  EXPECT_EQ(FocusEdit, edit);
+  EXPECT_EQ(CaretVisible, 0);
+  ClickAt(test::ScreenPoint(scene.window(), 60, 120));
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == button; }));
+  EXPECT_EQ(FocusWindow, nullptr);
+  EXPECT_EQ(FocusEdit, nullptr);
+  // With no focused edit box the caret timer draws nothing.
+  CaretVisible = 0;
+  CaretTimerProc(scene.window(), WM_TIMER, kCaretTimerId, 0);
+  EXPECT_EQ(CaretVisible, 0);
+}
+
+}  // namespace
+}  // namespace lumora
