@@ -102,6 +102,8 @@ void CreateToolTipWindow() {
 
 }  // namespace
 
+static_assert(sizeof(void*) == 8 || TTTOOLINFOA_V2_SIZE == 44, "the 44-byte TOOLINFOA");
+
 void PngControlBase::SetToolTip(const Text& text, bool near_pointer) {
   if (!ToolTipWindow) CreateToolTipWindow();
   TOOLINFOA info = {};
