@@ -1,6 +1,7 @@
 #include "skin/control_base.h"
 
 #include <commctrl.h>
+#include <cstddef>
 
 #include "runtime/system_function.h"
 #include "skin/skin_helpers.h"
@@ -102,7 +103,8 @@ void CreateToolTipWindow() {
 
 }  // namespace
 
-static_assert(sizeof(void*) == 8 || TTTOOLINFOA_V2_SIZE == 44, "the 44-byte TOOLINFOA");
+static_assert(sizeof(void*) == 8 || offsetof(TOOLINFOA, lParam) + sizeof(LPARAM) == 44,
+              "the 44-byte TOOLINFOA");
 
 void PngControlBase::SetToolTip(const Text& text, bool near_pointer) {
   if (!ToolTipWindow) CreateToolTipWindow();
