@@ -1,7 +1,9 @@
 """The installer's own work at stage 1 (extraction, registration, shortcuts) against the
-deliberate waits of that stage, measured inside one run under Wine: the installer writes
-QueryPerformanceCounter spans to the file named by LUMORA_BENCH_LOG."""
+deliberate waits of that stage, measured inside each run under Wine: the installer writes
+QueryPerformanceCounter spans to the file named by LUMORA_BENCH_LOG. Three installs; the
+median of each figure is reported."""
 import os
+import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "installer"))
@@ -9,10 +11,12 @@ import winebench  # noqa: E402
 from installer_driver import Installer  # noqa: E402
 
 WORK = ("extract", "register", "links")
+RUNS = 3
 
 
-def main():
-    with winebench.Display() as display, winebench.Prefix() as prefix:
+def one_install(display):
+    """{span name: ms} of one install's stage 1."""
+    with winebench.Prefix() as prefix:
         log = prefix.drive_c("bench.log")
         inst = Installer(prefix, display, extra_env={"LUMORA_BENCH_LOG": r"C:\bench.log"})
         try:
@@ -29,12 +33,20 @@ def main():
             for line in f:
                 name, ms = line.split()
                 spans[name] = spans.get(name, 0.0) + float(ms)
-    work = sum(spans[name] for name in WORK)
-    waits = spans["stage1"] - work
+        return spans
+
+
+def main():
+    with winebench.Display() as display:
+        runs = [one_install(display) for _ in range(RUNS)]
+    median = {name: statistics.median(r[name] for r in runs) for name in (*WORK, "stage1")}
+    works = [sum(r[name] for name in WORK) for r in runs]
+    waits = [r["stage1"] - w for r, w in zip(runs, works)]
+    work, wait = statistics.median(works), statistics.median(waits)
     for name in WORK:
-        print(f"  {name:9s} {spans[name]:9.1f} ms")
-    print(f"  stage 1   {spans['stage1']:9.1f} ms in all, {waits:.1f} ms of it waiting (6000 ms asked)")
-    print(f"install_stage: ours={work:.1f}ms baseline={waits:.1f}ms ratio={work / waits:.4f}")
+        print(f"  {name:9s} {median[name]:9.1f} ms")
+    print(f"  stage 1   {median['stage1']:9.1f} ms in all, {wait:.1f} ms of it waiting (6000 ms asked)")
+    print(f"install_stage: ours={work:.1f}ms baseline={wait:.1f}ms ratio={work / wait:.4f}")
     return 0
 
 
