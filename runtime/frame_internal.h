@@ -14,6 +14,8 @@ namespace lumora {
 void RaiseEventCounter();
 void LowerEventCounter();
 bool EventsEnabled();
+// True once ExitProgram or the fatal error has begun.
+bool ShuttingDown();
 // For the fatal runtime error: no handler runs again, no clean-up routine runs.
 void StopEventDelivery();
 void ClearCleanupList();

@@ -85,7 +85,8 @@ void ReleaseWindow(HWND hwnd) {
   windows.erase(std::remove_if(windows.begin(), windows.end(),
                                [hwnd](const std::unique_ptr<LoadedWindow>& w) { return w->hwnd == hwnd; }),
                 windows.end());
-  if (windows.empty() && IsMessageLoopRunning()) PostQuitMessage(0);
+  // Not while the program ends: a WM_QUIT would close the fatal error's box unread.
+  if (windows.empty() && IsMessageLoopRunning() && !ShuttingDown()) PostQuitMessage(0);
 }
 
 void OnButtonClicked(HWND parent, HWND button) {

@@ -22,7 +22,9 @@ std::vector<CleanupRoutine>& CleanupList() {
 void RaiseEventCounter() { ++g_event_counter; }
 void LowerEventCounter() { --g_event_counter; }
 bool EventsEnabled() { return g_event_counter == 0; }
-void StopEventDelivery() { g_event_counter += 0x10000; }
+constexpr int kStopped = 0x10000;
+void StopEventDelivery() { g_event_counter += kStopped; }
+bool ShuttingDown() { return g_event_counter >= kStopped; }
 void ClearCleanupList() { CleanupList().clear(); }
 
 void RegisterCleanup(CleanupRoutine routine) {

@@ -123,6 +123,8 @@ DWORD WINAPI AnswerErrorBox(void*) {
       GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
       Report("box", text);
       Check("box_text", Text(text) == FatalErrorBoxText("指定窗口或窗口组件不存在或尚未载入", 0));
+      Sleep(300);  // the box waits for its answer
+      Check("box_stayed", IsWindow(box) && IsWindowVisible(box));
       PostMessageA(box, WM_COMMAND, IDOK, 0);
       return 0;
     }
@@ -144,6 +146,17 @@ std::string SmallWave() {
   const uint32_t riff = static_cast<uint32_t>(w.size() - 8);
   std::memcpy(&w[4], &riff, 4);
   return w;
+}
+
+// Inside a handler while the loop runs: the window's destruction is still pending when the
+// fatal error's box opens, and the box's own loop dispatches it.
+VOID CALLBACK FatalWithDestroyPending(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  CloseHandle(CreateThread(nullptr, 0, AnswerErrorBox, nullptr, 0, nullptr));
+  DestroyWindowOrControl(kMainWindow, kBrowseButton);
+  DestroyWindowOrControl(kMainWindow, WindowSelf);
+  GetWindowHandle(kMainWindow, kBrowseButton);
+  Report("after_fatal", "reached");
 }
 
 VOID CALLBACK ReportButtons(HWND, UINT, UINT_PTR, DWORD) {
@@ -193,6 +206,8 @@ int main(int argc, char** argv) {
     DestroyWindowOrControl(kMainWindow, kBrowseButton);
     GetWindowHandle(kMainWindow, kBrowseButton);
     Report("after_fatal", "reached");
+  } else if (scenario == "fatal-pending") {
+    SetTimer(nullptr, 0, 100, FatalWithDestroyPending);
   } else if (scenario == "sound") {
     const std::string wave = SmallWave();
     const ByteSpan span(reinterpret_cast<const uint8_t*>(wave.data()), wave.size());

@@ -172,13 +172,16 @@ def main():
               code == 0 and "before_dispatch" in r and "after_dispatch" not in r and r.get("cleanup") == ["ran"],
               (code, proc.output()))
 
-        # Fatal error: box text, exit code -1, no clean-up.
-        proc = winebench.WineProcess(prefix, display, PROBE, ["fatal"])
-        code = finish(proc)
-        r = reports(proc)
-        check("fatal: box text", r.get("box_text") == ["ok"], r.get("box"))
-        check("fatal: exit code -1, clean-up skipped, caller never resumed",
-              code == -1 and "cleanup" not in r and "after_fatal" not in r, (code, proc.output()))
+        # Fatal error: box text, exit code -1, no clean-up; also from a handler while the
+        # window's destruction is pending, which the box's own loop then carries out.
+        for scenario in ("fatal", "fatal-pending"):
+            proc = winebench.WineProcess(prefix, display, PROBE, [scenario])
+            code = finish(proc)
+            r = reports(proc)
+            check(scenario + ": box text, box stays until answered",
+                  r.get("box_text") == ["ok"] and r.get("box_stayed") == ["ok"], (r.get("box"), r.get("box_stayed")))
+            check(scenario + ": exit code -1, clean-up skipped, caller never resumed",
+                  code == -1 and "cleanup" not in r and "after_fatal" not in r, (code, proc.output()))
 
         check("two starts give different archive names", len(set(archives)) == len(archives), archives)
 
