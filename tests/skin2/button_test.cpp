@@ -2,6 +2,8 @@
 // state shows (with fall-back to the normal one), focus and BM_SETSTATE, placement, and
 // the first paint in direct mode. Both modes read what the button shows: its own pixels
 // (direct) or a composed frame of the window (layered).
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -216,6 +218,37 @@ TEST(LayeredButton, ClickHandlerSeesTheHoverState) {
   test::ReleaseLeft();
   ASSERT_TRUE(test::WaitUntil([&] { return g_state_at_click != -1; }));
   EXPECT_EQ(g_state_at_click, 1);
+}
+
+TEST(PngButton, CreateButtonMakesATransparentOwnerDrawnImageButton) {
+  test::Scene scene(Mode::kDirect);
+  PngButton skin;
+  HWND button = skin.CreateButton(scene.window(), 5, 6, 70, 50, Text("下一步"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(skin.GetHandle(), button);
+  EXPECT_EQ(GetSkinNumber(button, PngControl_Type), kImageButton);
+  EXPECT_EQ(GetWindowLongPtrA(button, GWL_STYLE) & 0xF, BS_OWNERDRAW);
+  EXPECT_TRUE(GetWindowLongPtrA(button, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(GetWindowLongPtrA(button, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  EXPECT_EQ(GetWindowLongPtrA(button, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ButtonProc));
+  char caption[32] = {};
+  GetWindowTextA(button, caption, sizeof caption);
+  EXPECT_STREQ(caption, "下一步");
+}
+
+TEST(DirectButton, CustomDrawNotificationRepaintsTheButton) {
+  ButtonScene s(Mode::kDirect);
+  ASSERT_EQ(s.Shown(), kRed);
+  {
+    HDC dc = GetWindowDC(s.button);
+    RECT all = {0, 0, kButtonW, kButtonH};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(s.button, dc);
+  }
+  ASSERT_EQ(s.Shown(), test::kWhite);
+  NMHDR header = {s.button, 0, static_cast<UINT>(NM_CUSTOMDRAW)};
+  SendMessageA(s.scene.window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+  EXPECT_EQ(s.Shown(), kRed);
 }
 
 TEST(PngButton, AttachingANonWindowStoresNothing) {

@@ -86,6 +86,36 @@ TEST(EditBoxColours, BothModes) {
   }
 }
 
+TEST(EditBoxPicture, NaturalSizeFromTheCornerInBothModes) {
+  for (Mode mode : {Mode::kDirect, Mode::kLayered}) {
+    SCOPED_TRACE(test::ModeName(mode));
+    test::Scene scene(mode);
+    HWND edit = MakeEdit(scene.window());
+    PngEditBox skin;
+    skin.AttachEdit(edit);
+    skin.SetBackColor(0x00FF00);  // green around a 20 x 10 blue picture
+    skin.SetBorderColor(kNoColor);
+    skin.LoadBackImage(test::SolidPng(20, 10, RGB(0, 0, 255)));
+    if (mode == Mode::kLayered) {
+      scene.skin().Refresh();
+      EXPECT_EQ(Composed(scene.window(), edit, 5, 5), 0xFF0000FFu);
+      EXPECT_EQ(Composed(scene.window(), edit, 25, 5), 0xFF00FF00u);
+    } else {
+      RepaintAll(scene.window());
+      EXPECT_EQ(test::WindowPixel(edit, 5, 5), RGB(0, 0, 255));
+      EXPECT_EQ(test::WindowPixel(edit, 25, 5), RGB(0, 255, 0));
+    }
+    skin.SetBackType(1);  // stretched over the whole box
+    if (mode == Mode::kLayered) {
+      scene.skin().Refresh();
+      EXPECT_EQ(Composed(scene.window(), edit, kEditW - 10, kEditH - 6), 0xFF0000FFu);
+    } else {
+      RepaintAll(scene.window());
+      EXPECT_EQ(test::WindowPixel(edit, kEditW - 10, kEditH - 6), RGB(0, 0, 255));
+    }
+  }
+}
+
 TEST(EditBoxColours, AlphaIsClampedOrKept) {
   test::Scene scene(Mode::kLayered);
   HWND edit = MakeEdit(scene.window());
