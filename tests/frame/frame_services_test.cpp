@@ -100,25 +100,28 @@ TEST(LogLine, TimeWithoutLeadingZeros) {
   EXPECT_EQ(FormatLogLine(day, "").str(), "\r\n0时0分0秒：");
 }
 
+int g_seen = 0;
+LRESULT CALLBACK CountingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP) ++g_seen;
+  return DefWindowProcA(h, m, w, l);
+}
+VOID CALLBACK PostToSink(HWND h, UINT, UINT_PTR, DWORD) { PostMessageA(h, WM_APP, 0, 0); }
+
 // Posted messages reach their window while the wait lasts, and the wait is not cut short.
 TEST(TimedWait, DispatchesWhileWaiting) {
-  static int seen = 0;
   WNDCLASSA wc = {};
-  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_APP) ++seen;
-    return DefWindowProcA(h, m, w, l);
-  };
+  wc.lpfnWndProc = CountingProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "FrameTestSink";
   RegisterClassA(&wc);
   HWND sink = CreateWindowA("FrameTestSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
   ASSERT_TRUE(sink);
-  SetTimer(sink, 1, 50, [](HWND h, UINT, UINT_PTR, DWORD) { PostMessageA(h, WM_APP, 0, 0); });
+  SetTimer(sink, 1, 50, PostToSink);
   const ULONGLONG start = GetTickCount64();
   EXPECT_TRUE(TimedWait(400));
   const ULONGLONG waited = GetTickCount64() - start;
   EXPECT_GE(waited, 380u);
-  EXPECT_GE(seen, 2);
+  EXPECT_GE(g_seen, 2);
   KillTimer(sink, 1);
   DestroyWindow(sink);
 }
