@@ -6,10 +6,20 @@ import sys
 import time
 
 import winebench
-from installer_driver import (Installer, archives_in_temp, assert_tree_is_payload, registry_values)
+from installer_driver import (UNINSTALL_KEY, Installer, archives_in_temp, assert_tree_is_payload,
+                              registry_values, scripts_in_temp)
 
 DEFAULT_DIR = r"C:\Program Files\VantorLumora"
 READY = "选择安装路径！按下一步开始安装！"
+PREPARING = "安装系统准备中！...... _(:з」∠)_"
+RELEASED = "释放安装文件成功！"
+OLD_FOUND = "发现旧版本存在，正在尝试卸载！......"
+ROOT_SKIPPED = "旧版本目录为磁盘根目录，已跳过卸载！"
+
+
+def register_old_version(prefix, app_path):
+    code, out = prefix.run("reg", "add", UNINSTALL_KEY, "/v", "AppPath", "/t", "REG_SZ", "/d", app_path, "/f")
+    assert code == 0, out
 
 
 def to_state1(inst):
@@ -50,11 +60,15 @@ def typed_path_with_space_and_chinese(display):
 
 
 def failure(display, prepare, log_line, box_text):
-    """Reaches state 1, lets `prepare` spoil stage 1, presses Next and checks the failure."""
+    """Reaches state 1, lets `prepare` spoil stage 1, presses Next and checks the failure.
+    An old version is registered whose folder no longer exists: logged, no script."""
     with winebench.Prefix() as prefix:
+        register_old_version(prefix, r"C:\gone\VantorLumora")
         inst = Installer(prefix, display)
         try:
             to_state1(inst)
+            assert inst.log_messages()[1] == [PREPARING, RELEASED, OLD_FOUND, READY], inst.log_messages()
+            assert scripts_in_temp(prefix) == []
             prepare(inst, prefix)
             inst.click("next")
             box = inst.wait_until(inst.box, "the error box")
@@ -63,7 +77,7 @@ def failure(display, prepare, log_line, box_text):
             inst.probe("box-ok")
             assert inst.wait_exit(30) == 0
             assert archives_in_temp(prefix) == []
-            assert registry_values(prefix) == {}, "nothing registered"
+            assert "DisplayName" not in registry_values(prefix), "nothing registered"
         finally:
             inst.kill()
 
@@ -80,12 +94,18 @@ def archive_deleted(inst, prefix):
 
 
 def exit_pressed(display, at_state1):
-    """Exit in the middle of stage 0 (its waits), or in state 1 while the archive is held."""
+    """Exit in the middle of stage 0 (its waits), or in state 1 while the archive is held.
+    For the latter an old version registered at the drive root "C:\\" is left alone."""
     with winebench.Prefix() as prefix:
+        if at_state1:
+            register_old_version(prefix, "C:\\")
         inst = Installer(prefix, display)
         try:
             if at_state1:
                 to_state1(inst)
+                assert inst.log_messages()[1] == [PREPARING, RELEASED, OLD_FOUND, ROOT_SKIPPED, READY]
+                assert scripts_in_temp(prefix) == []
+                assert os.path.isdir(prefix.drive_c("windows", "system32"))
                 assert len(archives_in_temp(prefix)) == 1
             else:
                 inst.click("next")
