@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/constants.h"
+#include "assets/assets.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/random_letters.h"
