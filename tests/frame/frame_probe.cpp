@@ -40,6 +40,7 @@ void ReportLayout() {
            r.bottom - r.top, static_cast<long>(GetWindowLongPtrA(main, GWL_STYLE)),
            static_cast<long>(GetWindowLongPtrA(main, GWL_EXSTYLE)), IsWindowVisible(main) ? 1 : 0);
   Report("window", line);
+  Report("owner", GetWindow(main, GW_OWNER) ? "1" : "0");
   snprintf(line, sizeof line, "%d,%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   Report("screen", line);
   // Stacking order of the child windows = creation order.
@@ -159,6 +160,12 @@ VOID CALLBACK FatalWithDestroyPending(HWND, UINT, UINT_PTR timer, DWORD) {
   Report("after_fatal", "reached");
 }
 
+VOID CALLBACK ReportPosition(HWND, UINT, UINT_PTR, DWORD) {
+  RECT r;
+  GetWindowRect(GetWindowHandle(kMainWindow, WindowSelf), &r);
+  Report("pos", std::to_string(r.left) + "," + std::to_string(r.top));
+}
+
 VOID CALLBACK ReportButtons(HWND, UINT, UINT_PTR, DWORD) {
   char line[64];
   snprintf(line, sizeof line, "%lu,%d,%d,%d", GetTickCount(),
@@ -186,12 +193,14 @@ int main(int argc, char** argv) {
   LoadStartWindow(kMainWindow);
   Report("archive", ArchivePath.str());
 
-  if (scenario == "layout") {  // then Esc with the focus in the log box
+  if (scenario == "layout") {  // then a drag, and Esc with the focus in the log box
     ReportLayout();
+    SetTimer(nullptr, 0, 200, ReportPosition);
     FILE* f = fopen(ArchivePath.c_str(), "wb");  // MainWindow_Destroying must remove it
     if (f) fclose(f);
     SetFocus(GetWindowHandle(kMainWindow, kLogBox));
   } else if (scenario == "nofocus") {  // Esc with no control focused
+    ReportLayout();
     HWND exit_button = GetWindowHandle(kMainWindow, kExitButton);
     SetFocus(exit_button);
     SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, true);

@@ -54,9 +54,13 @@ def window_origin(r):
     return left, top
 
 
+# A point of the window body, opaque also in the skinned picture (whose margins are clear).
+BODY = (200, 300)
+
+
 def press_escape(display, r):
     left, top = window_origin(r)
-    display.xdotool("mousemove", left + 100, top + 60)  # keys go to the window under the pointer
+    display.xdotool("mousemove", left + BODY[0], top + BODY[1])  # keys go to the window under the pointer
     time.sleep(0.3)
     display.xdotool("key", "Escape")
 
@@ -66,16 +70,18 @@ def archive_letters(archive):
     return m.group(2) if m else None
 
 
-# kind, class, left, top, width, height, styles that must be set, styles that must not
+# class, left, top, width, height, styles that must be set, styles that must not (the skin
+# makes the buttons owner-drawn, so their button type is not checked here)
 EXPECTED_UNITS = {
-    "160100E2": ("button", 702, 412, 60, 30, 0x10010000, 0x0000000F),
+    "160100E2": ("button", 702, 412, 60, 30, 0x10010000, 0),
     "160100E1": ("edit", 329, 414, 367, 25, 0x10010080, 0x00300804),
-    "160100AE": ("button", 392, 448, 140, 50, 0x10010000, 0x0000000F),
-    "160100AD": ("button", 592, 448, 140, 50, 0x10010000, 0x0000000F),
+    "160100AE": ("button", 392, 448, 140, 50, 0x10010000, 0),
+    "160100AD": ("button", 592, 448, 140, 50, 0x10010000, 0),
     "160100A9": ("edit", 328, 104, 440, 336, 0x10011844, 0x00300000),
 }
 WS_POPUP, WS_SYSMENU, WS_CAPTION, WS_THICKFRAME = 0x80000000, 0x80000, 0xC00000, 0x40000
 WS_EX_APPWINDOW, WS_EX_CLIENTEDGE, WS_EX_TOPMOST = 0x40000, 0x200, 0x8
+WS_EX_LAYERED, WS_EX_TOOLWINDOW = 0x80000, 0x80
 
 
 def check_layout(r):
@@ -87,8 +93,11 @@ def check_layout(r):
     check("window frameless popup with system menu",
           style & (WS_POPUP | WS_SYSMENU) == WS_POPUP | WS_SYSMENU and not style & (WS_CAPTION | WS_THICKFRAME),
           hex(style))
+    # The skin replaces the extended style by WS_EX_LAYERED alone; an unowned window that
+    # is no tool window keeps its taskbar button either way.
     check("window has a taskbar button, not topmost",
-          exstyle & WS_EX_APPWINDOW and not exstyle & WS_EX_TOPMOST, hex(exstyle))
+          exstyle & (WS_EX_APPWINDOW | WS_EX_LAYERED) and not exstyle & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW)
+          and r["owner"] == ["0"], (hex(exstyle), r["owner"]))
     check("ZIP component has no window", r["unit.16010114"] == ["none"], r["unit.16010114"])
     for number, (cls, x, y, w, h, must, must_not) in EXPECTED_UNITS.items():
         got = r["unit." + number][0].split(",")
@@ -134,6 +143,19 @@ def main():
         archives.append(r["archive"][0])
         archive_file = prefix.unix_path(r["archive"][0].replace("\\\\", "\\"))
         check("archive file planted for the test", os.path.exists(archive_file), archive_file)
+        left, top = window_origin(r)
+        display.xdotool("mousemove", left + BODY[0], top + BODY[1])
+        display.xdotool("mousedown", "1")
+        for step in range(1, 5):
+            time.sleep(0.1)
+            display.xdotool("mousemove", left + BODY[0] + 20 * step, top + BODY[1] + 10 * step)
+        time.sleep(0.2)
+        display.xdotool("mouseup", "1")
+        time.sleep(0.6)
+        moved = reports(proc)["pos"][-1]
+        check("a press on the body drags the window", moved == f"{left + 80},{top + 40}", (left, top, moved))
+        left, top = map(int, moved.split(","))
+        r["window"] = [f"{left},{top}"]
         press_escape(display, r)
         code = finish(proc)
         r = reports(proc)
@@ -146,9 +168,7 @@ def main():
         r = wait_report(proc, "ready")
         archives.append(r["archive"][0])
         check("focus is nowhere", r.get("focus_null") == ["yes"], r.get("focus_null"))
-        display.xdotool("mousemove", 640, 400)
-        time.sleep(0.3)
-        display.xdotool("key", "Escape")
+        press_escape(display, r)
         code = finish(proc)
         check("Esc without focus: exit code 0 after clean-up", code == 0 and reports(proc).get("cleanup") == ["ran"],
               (code, proc.output()))
