@@ -95,6 +95,20 @@ void RunOperations() {
   AppendLog("消息");
   Report("log", GetControlProperty(kMainWindow, kLogBox, kPropertyContent).text.str());
 
+  // Tab walks the controls in layout order and wraps; Enter leaves the focus alone.
+  SetFocus(GetWindowHandle(kMainWindow, kBrowseButton));
+  std::string walk;
+  for (int i = 0; i < 6; ++i) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    ProcessEvents();
+    for (uint32_t n : kControls)
+      if (GetWindowHandle(kMainWindow, n) == GetFocus() && GetFocus()) walk += std::to_string(n) + " ";
+  }
+  Report("tab_walk", walk);
+  PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+  ProcessEvents();
+  Check("enter_keeps_focus", GetFocus() == GetWindowHandle(kMainWindow, kPathBox));
+
   PostQuitMessage(0);
   ProcessEvents();
   MSG msg;

@@ -199,6 +199,10 @@ def main():
                      "disable_sets_window", "quit_left_queued", "control_destroyed_at_once",
                      "append_after_destroy_request"):
             check(name, r.get(name) == ["ok"], r.get(name))
+        walk = [int(n) for n in r.get("tab_walk", [""])[0].split()]
+        check("Tab follows the layout order and wraps",
+              walk == [0x160100E1, 0x160100AE, 0x160100AD, 0x160100A9, 0x160100E2, 0x160100E1], walk)
+        check("Enter does not move the focus", r.get("enter_keeps_focus") == ["ok"], r.get("enter_keeps_focus"))
         log = r.get("log", [""])[0]
         m = re.fullmatch(r"\\r\\n(0|[1-9]\d?)时(0|[1-9]\d?)分(0|[1-9]\d?)秒：消息", log)
         check("log line format", m is not None and int(m.group(1)) < 24, log)
