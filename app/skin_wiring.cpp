@@ -1,16 +1,92 @@
-// Without a skin the window shows as a plain borderless window with standard controls
-// and the installer works the same.
+// The installer's window handed to the skin layer: one layered picture made of the
+// background, the image buttons and the painted edit boxes. Only bound controls show.
 #include "app/skin_wiring.h"
+
+#include <windows.h>
+
+#include "app/main_window.h"
+#include "assets/assets.h"
+#include "runtime/program_frame.h"
+#include "skin/edit_box.h"
+#include "skin/image_button.h"
+#include "skin/layered_window.h"
+#include "skin/skin_module.h"
 
 namespace lumora {
 
-void SkinCreateObjects() {}
-void SkinStartModules() {}
-void SkinMainWindow() {}
-void SkinRefresh() {}
-void SkinPathControls() {}
-void SkinNextAfterInstall() {}
-void SkinReleaseObjects() {}
-void SkinReleaseModules() {}
+PngEditBox* EditSkin = nullptr;
+PngButton* ButtonSkin = nullptr;
+PngWindow* WindowSkin = nullptr;
+
+namespace {
+
+// Yellow text on black at alpha 100: the look of both edit boxes.
+constexpr int32_t kEditTextColor = 0x00FFFF;
+constexpr int32_t kEditBackColor = 0x000000;
+constexpr int kEditBackAlpha = 100;
+
+HWND Handle(uint32_t control) { return GetWindowHandle(kMainWindow, control); }
+
+void SkinEdit(uint32_t control) {
+  EditSkin->AttachEdit(Handle(control));
+  EditSkin->SetTextColor(kEditTextColor);
+  EditSkin->SetBackColor(kEditBackColor, kEditBackAlpha);
+}
+
+void SkinButton(uint32_t control, ByteSpan normal, std::optional<ByteSpan> hover,
+                std::optional<ByteSpan> pressed) {
+  ButtonSkin->AttachButton(Handle(control));
+  ButtonSkin->SetImages(normal, hover, pressed);
+}
+
+}  // namespace
+
+void SkinCreateObjects() {
+  EditSkin = new PngEditBox();
+  ButtonSkin = new PngButton();
+  WindowSkin = new PngWindow();
+}
+
+void SkinStartModules() {
+  // The skin layer's first module start-up does nothing.
+  StartSkinModule();
+}
+
+void SkinMainWindow() {
+  WindowSkin->AttachWindow(Handle(WindowSelf));
+  WindowSkin->LoadBackImage(BackgroundImage);
+  SkinButton(kNextButton, NextNormal1, NextHover1, NextPressed1);
+  SkinButton(kExitButton, ExitNormal, ExitHover, ExitPressed);
+  SkinEdit(kLogBox);
+  WindowSkin->Refresh();
+}
+
+void SkinRefresh() { WindowSkin->Refresh(); }
+
+// No refresh here: the two join the picture with the next log line.
+void SkinPathControls() {
+  SkinEdit(kPathBox);
+  SkinButton(kBrowseButton, BrowseImage, std::nullopt, std::nullopt);
+}
+
+void SkinNextAfterInstall() {
+  SkinButton(kNextButton, NextNormal2, NextHover2, NextPressed2);
+  WindowSkin->Refresh();
+}
+
+void SkinReleaseObjects() {
+  delete EditSkin;
+  EditSkin = nullptr;
+  delete ButtonSkin;
+  ButtonSkin = nullptr;
+  delete WindowSkin;
+  WindowSkin = nullptr;
+}
+
+// Last: every picture the skin loaded goes with GDI+.
+void SkinReleaseModules() {
+  StopSkinModule();
+  FrameDimensionTimeId = ByteSet();
+}
 
 }  // namespace lumora

@@ -3,6 +3,16 @@
 
 namespace lumora {
 
+class PngEditBox;
+class PngButton;
+class PngWindow;
+
+// The skin objects: one serves every control it is bound to (its settings live on the
+// controls). Created at start, released at the end.
+extern PngEditBox* EditSkin;  // the log box, and the path box from stage 0
+extern PngButton* ButtonSkin;  // Next and Exit, and Browse from stage 0
+extern PngWindow* WindowSkin;  // the main window
+
 void SkinCreateObjects();     // program start, with the globals
 void SkinStartModules();      // program start, before the window is loaded
 void SkinMainWindow();        // window created, before the start-up sound
