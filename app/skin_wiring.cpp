@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "app/bench_keys.h"
+#include "app/bench_log.h"
 #include "app/main_window.h"
 #include "assets/assets.h"
 #include "runtime/program_frame.h"
@@ -24,6 +26,9 @@ namespace {
 constexpr int32_t kEditTextColor = 0x00FFFF;
 constexpr int32_t kEditBackColor = 0x000000;
 constexpr int kEditBackAlpha = 100;
+
+// Set from binding the path box until the refresh that hands it to the layered procedure.
+bool path_box_joining = false;
 
 HWND Handle(uint32_t control) { return GetWindowHandle(kMainWindow, control); }
 
@@ -61,12 +66,22 @@ void SkinMainWindow() {
   WindowSkin->Refresh();
 }
 
-void SkinRefresh() { WindowSkin->Refresh(); }
+void SkinRefresh() {
+  {
+    BenchSpan span("refresh");
+    WindowSkin->Refresh();
+  }
+  if (path_box_joining) {  // now in its layered procedure
+    path_box_joining = false;
+    TimePathBoxKeys(Handle(kPathBox));  // the benchmark's keystrokes; nothing otherwise
+  }
+}
 
 // No refresh here: the two join the picture with the next log line.
 void SkinPathControls() {
   SkinEdit(kPathBox);
   SkinButton(kBrowseButton, BrowseImage, std::nullopt, std::nullopt);
+  path_box_joining = true;
 }
 
 void SkinNextAfterInstall() {
