@@ -24,7 +24,7 @@ void FatalRuntimeError(const Text& message, int number) {
   StopEventDelivery();
   const Text text = FatalErrorBoxText(message, number);
   MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR);
-  ClearCleanupList();
+  SkipCleanup();
   ExitProgram(-1);
 }
 

@@ -18,7 +18,8 @@ bool EventsEnabled();
 bool ShuttingDown();
 // For the fatal runtime error: no handler runs again, no clean-up routine runs.
 void StopEventDelivery();
-void ClearCleanupList();
+// Empties the clean-up list for good (the fatal error's exit); libraries stay loaded.
+void SkipCleanup();
 
 struct LoadedUnit {
   uint32_t kind = 0;

@@ -11,6 +11,7 @@ namespace {
 
 int g_event_counter = 0;
 bool g_exit_running = false;
+bool g_cleanup_skipped = false;
 
 std::vector<CleanupRoutine>& CleanupList() {
   static std::vector<CleanupRoutine> list;
@@ -25,7 +26,10 @@ bool EventsEnabled() { return g_event_counter == 0; }
 constexpr int kStopped = 0x10000;
 void StopEventDelivery() { g_event_counter += kStopped; }
 bool ShuttingDown() { return g_event_counter >= kStopped; }
-void ClearCleanupList() { CleanupList().clear(); }
+void SkipCleanup() {
+  CleanupList().clear();
+  g_cleanup_skipped = true;
+}
 
 void RegisterCleanup(CleanupRoutine routine) {
   if (!routine) return;
@@ -40,10 +44,12 @@ void RunExitSequence() {
   StopEventDelivery();
   // A routine may register another one while the list runs: index, not iterators.
   for (size_t i = 0; i < CleanupList().size(); ++i) CleanupList()[i]();
-  ClearCleanupList();
+  CleanupList().clear();
   // The sound threads call winmm by name: they end before its library is freed.
   StopAllSounds();
-  FreeSystemLibraries();
+  // Without the clean-up GDI+ was never shut down and its background thread still runs
+  // inside gdiplus.dll: unloading it then would crash the process instead of ending it.
+  if (!g_cleanup_skipped) FreeSystemLibraries();
   DestroyRuntimeWindow();
   OleUninitialize();
 }
