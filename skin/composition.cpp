@@ -186,7 +186,12 @@ void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
   }
   GdipGraphics graphics = GraphicsOf(frame);
   if (!graphics) return;
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+  // From the bottom of the z-order up, so that where children overlap the one on top, the
+  // one that gets the clicks, is also the one seen on top (the installer's path box and
+  // Browse lie inside the log box, which would otherwise darken and cover them).
+  const HWND top = GetWindow(window, GW_CHILD);
+  for (HWND child = top ? GetWindow(top, GW_HWNDLAST) : nullptr; child;
+       child = GetWindow(child, GW_HWNDPREV)) {
     if (ControlKindOf(child) != kNotSkinned) DrawSkinnedChild(window, child, graphics.get());
   }
 }
@@ -242,8 +247,11 @@ void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
   GetCaretPos(&caret);
   const int x = static_cast<int>(corner.x + caret.x + 5.0);
   const int y = static_cast<int>(corner.y + (edit_height - 12) / 2.0);
+  // In the box's own text colour: a black line is invisible on a dark box, and the text
+  // colour is the one chosen to stand out from the box's background.
   GpPen* created = nullptr;
-  GDIP(GdipCreatePen1)(ToArgb(0, 255), 1.0f, Gdiplus::UnitWorld, &created);
+  GDIP(GdipCreatePen1)(ToArgb(static_cast<uint32_t>(GetSkinNumber(edit, PngControl_TextColor)), 255),
+                       1.0f, Gdiplus::UnitWorld, &created);
   GdipPen pen(created);
   GDIP(GdipDrawLineI)(graphics, pen.get(), x, y, x, y + 12);
 }

@@ -23,7 +23,7 @@ void ComposeWindow(HWND window);
 // A new transparent frame as large as the window's rectangle (0 on failure).
 GdipImage CreateFrame(HWND window);
 // Draws the window's background picture (stretched over the whole frame) and then every
-// skinned child, top of the z-order first, into `frame`, which must be a transparent
+// skinned child, bottom of the z-order first (the top one shows on top), into `frame`, a transparent
 // frame of the window's size (CreateFrame). With `reuse_scaled_background` false the
 // picture is stretched again instead of copied from the scaled one kept for the window;
 // both give the same pixels.

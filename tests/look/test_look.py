@@ -91,14 +91,19 @@ class Look:
             alpha = f + alpha * (1 - f)
         return tuple(c + q * (1 - alpha) for c, q in zip(colour, self.grey))
 
-    def buttons(self, rect, names, fills=()):
+    def buttons(self, rect, names, fills=(), fills_beneath=()):
         """{name: share of the picture's pixels the screen shows}: each picture drawn over
-        the background there, with black `fills` over both."""
+        the background there (with black `fills_beneath` between them), with black `fills`
+        over both."""
         def expected(rgba, x, y):
             if rgba[3] == 255:
                 return self.seen(rgba, fills)
             under = self.background_at(rect[0] + x, rect[1] + y)
-            return None if under is None else self.seen(over(rgba, under), fills)
+            if under is None:
+                return None
+            for f in fills_beneath:
+                under = over((0, 0, 0, f * 255), under)
+            return self.seen(over(rgba, under), fills)
         return {n: picture_match(self.shot, self.pictures[n], self.left + rect[0], self.top + rect[1],
                                  expected) for n in names}
 
@@ -129,8 +134,8 @@ class Look:
         return diff / len(range(PATH[0] + 10, PATH[2] - 10, 3)) > 30
 
     def browse_seen(self):
-        # Browse lies inside the log box, which is drawn over it.
-        scores = self.buttons(BROWSE, ["BrowseImage"], [EDIT_ALPHA])
+        # Browse lies inside the log box and is drawn over the log box's fill.
+        scores = self.buttons(BROWSE, ["BrowseImage"], fills_beneath=[EDIT_ALPHA])
         return scores["BrowseImage"] >= 0.9, scores
 
 
@@ -211,8 +216,7 @@ def check_path_box(look):
     look.away()
     look.take()
     check("stage 0: the path box's frame shows", look.path_border_seen())
-    # The log box is drawn over the path box (it lies inside the log box), so the path's
-    # yellow is dimmed by the log box's fill.
+    # The path box lies inside the log box and is drawn over it.
     path_yellow = yellow_rows(look.shot, look.left + PATH[0] + 2, look.top + PATH[1] + 2,
                               look.left + PATH[2] - 2, look.top + PATH[3] - 2, 140)
     check("stage 0: the path shows in yellow", len(path_yellow) >= 6, path_yellow)
