@@ -17,7 +17,7 @@ native_pkgs=(
   cmake make ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   libz-mingw-w64-dev googletest
   wine wine32:i386 wine64 xvfb xauth xcompmgr xdotool xclip imagemagick
-  locales fonts-wqy-zenhei
+  locales fonts-wqy-zenhei fonts-liberation
   python3 python3-pil python3-numpy dpkg-dev procps ca-certificates git file unzip
 )
 
