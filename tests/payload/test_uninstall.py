@@ -13,6 +13,7 @@ links, Lumora.exe running from both.
     into the first folder before the restart stays whole.
 """
 import os
+import subprocess
 import sys
 import time
 import zipfile
@@ -108,9 +109,18 @@ def uninstall(prefix, display, windows_dir, *args):
 
 
 def answer_with_enter(display, proc):
-    window = display.wait_for_window("--name", "VantorLumora 卸载", proc=proc)
-    display.xdotool("mousemove", "--window", window, 20, 20)
-    display.xdotool("key", "--window", window, "Return")
+    # Under load the question box can still be replacing its X window when first seen
+    # (xdotool then fails on the old id): look it up again and retry.
+    for attempt in range(5):
+        window = display.wait_for_window("--name", "VantorLumora 卸载", proc=proc)
+        try:
+            display.xdotool("mousemove", "--window", window, 20, 20)
+            display.xdotool("key", "--window", window, "Return")
+            break
+        except subprocess.CalledProcessError:
+            if attempt == 4:
+                raise
+            time.sleep(0.5)
     return proc.wait(30)
 
 
