@@ -232,31 +232,44 @@ class Display:
 
 
 class WineProcess:
-    """A Windows program started under Wine; its output goes to a file."""
+    """A Windows program started under Wine; its output goes to files. Standard error
+    (Wine's and Xlib's messages, from any process Wine starts) goes to a file of its own,
+    so it can never break into the middle of a line the program writes."""
 
     def __init__(self, prefix, display, program, args=(), cwd=None, extra_env=None):
         self.out_path = tempfile.mktemp(prefix="out-", dir=WINE_DIR)
+        self.err_path = self.out_path + ".err"
         self._out = open(self.out_path, "wb")
+        self._err = open(self.err_path, "wb")
         env = prefix.env(display.name if display else None)
         if extra_env:
             env.update(extra_env)
         self.proc = subprocess.Popen([WINE, program, *args], env=env, cwd=cwd,
                                      stdin=subprocess.DEVNULL, stdout=self._out,
-                                     stderr=subprocess.STDOUT, start_new_session=True)
+                                     stderr=self._err, start_new_session=True)
 
     def wait(self, timeout=None):
         code = self.proc.wait(timeout)
         self._out.close()
+        self._err.close()
         return exit_code(code)
 
     def poll(self):
         return self.proc.poll()
 
-    def output(self):
-        if not self._out.closed:
-            self._out.flush()
-        with open(self.out_path, "rb") as f:
+    @staticmethod
+    def _read(handle, path):
+        if not handle.closed:
+            handle.flush()
+        with open(path, "rb") as f:
             return f.read().decode("gbk", "replace")
+
+    def output(self):
+        """What the program wrote to standard output so far."""
+        return self._read(self._out, self.out_path)
+
+    def errors(self):
+        return self._read(self._err, self.err_path)
 
     def kill(self):
         with contextlib.suppress(ProcessLookupError):
