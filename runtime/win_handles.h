@@ -88,10 +88,13 @@ using Font = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using GlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
 
-// GetDC/ReleaseDC pair: the release needs the window as well.
+// GetDC (client area) or GetWindowDC (whole window, frame included) with ReleaseDC:
+// the release needs the window as well.
 class WindowDc {
  public:
-  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  enum Area { kClientArea, kWholeWindow };
+  explicit WindowDc(HWND hwnd, Area area = kClientArea)
+      : hwnd_(hwnd), dc_(area == kWholeWindow ? GetWindowDC(hwnd) : GetDC(hwnd)) {}
   ~WindowDc() { if (dc_) ReleaseDC(hwnd_, dc_); }
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;

@@ -207,7 +207,7 @@ void ComposeWindow(HWND window) {
 void PresentLayered(HWND window, GpImage* frame, int caret) {
   if (!IsWindow(window) || !frame) return;
   SIZE size = WindowSize(window);
-  WholeWindowDc dc(window);
+  WindowDc dc(window, WindowDc::kWholeWindow);
   MemoryDc memory(CreateCompatibleDC(dc.get()));
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -77,7 +77,7 @@ void PngEditBox::SetBackType(int mode) {
 Text PngEditBox::GetText() const { return ReadWindowText(window_); }
 
 void PaintEditFrame(HWND edit) {
-  WholeWindowDc dc(edit);
+  WindowDc dc(edit, WindowDc::kWholeWindow);
   RECT window_rect = {}, client = {};
   GetWindowRect(edit, &window_rect);
   GetClientRect(edit, &client);

@@ -105,9 +105,9 @@ void PaintButton(HWND button, HDC dc) {
   HBITMAP cache = CacheBitmapOf(button);
   if (!cache) return;  // nothing is painted before the first WM_PAINT
   const SIZE size = WindowSize(button);
-  std::optional<WholeWindowDc> own_dc;
+  std::optional<WindowDc> own_dc;
   if (!dc) {
-    own_dc.emplace(button);
+    own_dc.emplace(button, WindowDc::kWholeWindow);
     dc = own_dc->get();
   }
   MemoryDc memory(CreateCompatibleDC(dc));

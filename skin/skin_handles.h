@@ -34,17 +34,4 @@ using GdipPen = UniqueHandle<GpPen*, GdipPenTraits>;
 // A GDI+ bitmap seen as an image (GpBitmap derives from GpImage).
 inline GpBitmap* AsBitmap(GpImage* image) { return static_cast<GpBitmap*>(image); }
 
-// GetWindowDC/ReleaseDC pair: the whole window, frame included.
-class WholeWindowDc {
- public:
-  explicit WholeWindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
-  ~WholeWindowDc() { if (dc_) ReleaseDC(hwnd_, dc_); }
-  WholeWindowDc(const WholeWindowDc&) = delete;
-  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
-  HDC get() const { return dc_; }
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
-
 }  // namespace lumora
