@@ -2,41 +2,41 @@
 
 #include <windows.h>
 
-#include "app/path_checks.h"
+#include "runtime/paths.h"
 
 namespace lumora {
 
 std::vector<Text> DirectoryPrefixes(const Text& path) {
   const size_t n = path.size();
-  size_t i = 0;
-  if (n >= 2 && path.byte(1) == ':') i = 2;  // drive letter
+  size_t start = 0;
+  if (n >= 2 && path.byte(1) == ':') start = 2;  // drive letter
   // UNC "\\server\share\": neither part can be created.
-  size_t skipSeparators = (n >= 2 && path.byte(0) == '\\' && path.byte(1) == '\\') ? 4 : 0;
-  while (i < n && path.byte(i) == '\\' && skipSeparators == 0) ++i;  // the root
+  const bool unc = n >= 2 && path.byte(0) == '\\' && path.byte(1) == '\\';
+  size_t skipSeparators = unc ? 4 : 0;
+  if (!unc)
+    while (start < n && path.byte(start) == '\\') ++start;  // the root
 
   std::vector<Text> prefixes;
-  for (; i < n; ++i) {
-    unsigned char b = path.byte(i);
-    if (IsLeadByte(b)) {
-      ++i;  // its trail byte may be 0x5C
-      continue;
-    }
-    if (b != '\\') continue;
+  for (GbkChar c : GbkChars(path)) {
+    if (c.pos < start || !c.Is('\\')) continue;
     if (skipSeparators > 0) {
       --skipSeparators;
       continue;
     }
-    prefixes.push_back(Text(path.c_str(), i + 1));
+    prefixes.push_back(Text(path.c_str(), c.pos + 1));
   }
   return prefixes;
 }
 
 // MakeSureDirectoryPathExists splits byte by byte in a 260-byte buffer, so a GBK
 // character with trail byte "\" would cut a directory name in two.
-bool EnsureDirectory(Text& path) {
+bool EnsureDirectory(Text& path, std::vector<Text>* created) {
   path = WithTrailingBackslash(path);
   for (const Text& directory : DirectoryPrefixes(path)) {
-    if (CreateDirectoryA(directory.c_str(), nullptr)) continue;
+    if (CreateDirectoryA(directory.c_str(), nullptr)) {
+      if (created) created->push_back(directory);
+      continue;
+    }
     if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
     // Some existing directories answer "access denied" rather than "already exists".
     if (!IsDirectory(directory)) return false;

@@ -8,8 +8,9 @@ namespace lumora {
 
 // Appends "\" to `path` unless it ends in one (the caller's variable changes), then
 // creates every missing directory up to the last backslash. True when the whole
-// directory path exists afterwards.
-bool EnsureDirectory(Text& path);
+// directory path exists afterwards. `created`, when given, receives the directories this
+// call created, shortest first, so that a failed installation can take them back.
+bool EnsureDirectory(Text& path, std::vector<Text>* created = nullptr);
 
 // The directories EnsureDirectory creates, shortest first, each ending in "\": every
 // prefix up to a backslash, skipping the drive ("C:\"), the root ("\") and the server

@@ -1,9 +1,8 @@
 #include "app/held_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include "runtime/files.h"
 
 namespace lumora {
 
@@ -24,14 +23,39 @@ bool HoldsExactly(HANDLE file, ByteSpan data) {
   return true;
 }
 
+Result WriteNewFile(const Text& path, ByteSpan data) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return Result::FromLastError("无法创建文件 " + path);
+  size_t offset = 0;
+  while (offset < data.size) {
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(data.size - offset, 1u << 24));
+    DWORD written = 0;
+    if (!WriteFile(file.get(), data.data + offset, piece, &written, nullptr) || written != piece) {
+      Result failed = Result::FromLastError("无法写入文件 " + path);
+      file.reset();
+      DeleteFileA(path.c_str());
+      return failed;
+    }
+    offset += piece;
+  }
+  if (!CloseHandle(file.release())) return Result::FromLastError("无法写入文件 " + path);
+  return Result::Ok();
+}
+
 }  // namespace
 
-FileHandle WriteAndHoldFile(const Text& path, ByteSpan data) {
-  if (!WriteFileBytes(path, data)) return FileHandle();
-  FileHandle held(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!held || !HoldsExactly(held.get(), data)) return FileHandle();
-  return held;
+Result WriteAndHoldNewFile(const Text& path, ByteSpan data, FileHandle& held) {
+  held.reset();
+  Result written = WriteNewFile(path, data);
+  if (!written) return written;
+  held.reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!held) return Result::FromLastError("无法打开文件 " + path);
+  if (!HoldsExactly(held.get(), data)) {
+    held.reset();
+    return Result::Fail("文件 " + path + " 在写入后被改动", ERROR_FILE_INVALID);
+  }
+  return Result::Ok();
 }
 
 }  // namespace lumora

@@ -1,16 +1,18 @@
 // Files the elevated installer writes into the user's temporary directory, where an
-// unelevated program could swap them before they are used.
+// unelevated program could put a file or link of the same name first, or swap the file
+// before it is used.
 #pragma once
 #include "runtime/byte_set.h"
+#include "runtime/result.h"
 #include "runtime/text.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
 
-// Writes `data` to `path` (created or replaced), then keeps the file open for reading
-// with FILE_SHARE_READ only: others may still read it but can no longer write, rename or
-// delete it while the handle lives. The file is read back once held, so a swap between
-// the write and the hold is caught. An invalid handle when any step fails.
-FileHandle WriteAndHoldFile(const Text& path, ByteSpan data);
+// Creates `path`, which must not exist yet (ERROR_FILE_EXISTS otherwise), writes `data`,
+// then keeps the file open for reading with FILE_SHARE_READ only: others may still read
+// it but can no longer write, rename or delete it while `held` lives. The file is read
+// back once held, so a swap between the write and the hold is caught.
+Result WriteAndHoldNewFile(const Text& path, ByteSpan data, FileHandle& held);
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/log.h"
+#include "app/log_file.h"
 #include "app/main_window.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
@@ -10,10 +11,21 @@
 
 namespace lumora {
 
-void FailInstall(const Text& logLine, const Text& boxText) {
+namespace {
+bool failed = false;
+}  // namespace
+
+bool InstallationFailed() { return failed; }
+
+void FailInstall(const Text& logLine, const Text& boxText, const Result& cause) {
+  failed = true;
   AppendLog(logLine);
+  LogCause(cause);
   PlaySoundBytes(ErrorSound);
-  ShowMessageBox(boxText, MB_ICONERROR, "错误");
+  Text box = boxText;
+  if (!cause.ok()) box += "\r\n\r\n原因：" + DescribeCause(cause);
+  if (!LogFilePath().empty()) box += "\r\n\r\n日志文件：" + LogFilePath();
+  ShowMessageBox(box, MB_ICONERROR, "错误");
   // The destroy handler deletes the archive, which it cannot while we hold it.
   ReleaseArchiveHold();
   DestroyWindowOrControl(kMainWindow, WindowSelf);

@@ -1,21 +1,38 @@
-// The steps the wizard runs: releasing the archive at stage 0 and installing at stage 1.
-// A step that fails logs it, plays the error sound, shows an error box and closes the
-// window, which ends the program; it then returns false and nothing after it may run.
+// The steps the wizard runs. A step that fails logs it, plays the error sound, shows an
+// error box that says why and where the log file is, and closes the window, which ends
+// the program with exit code 2; it then returns false and nothing after it may run.
 #pragma once
+#include <vector>
+
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
+
+// Stops every running Lumora.exe of the registered installation and of the default
+// target, waiting until each has gone.
+bool KillRunningInstance();
+// Stops every running Lumora.exe whose file lies directly in one of `folders`, and no
+// other; fails the installation when one cannot be stopped.
+bool StopProgramsIn(const std::vector<Text>& folders);
 
 // Writes the built-in archive to ArchivePath and holds it until it has been extracted.
 bool ReleaseArchive();
 // Lets go of the archive held since ReleaseArchive, so it can be deleted.
 void ReleaseArchiveHold();
 
+// Removes the entries of the registered older installation, nothing else.
+void RemoveOldVersion();
+
 // Creates InstallDir, extracts the archive into it, registers the suite and places the
-// shortcuts, logging each step.
+// shortcuts, logging each step. On failure what this run created is removed again.
 bool InstallFiles();
 
-// The one failure path: log line, error sound, error box titled "错误", window closed.
-void FailInstall(const Text& logLine, const Text& boxText);
+// The one failure path: log line, cause in the log file, error sound, error box titled
+// "错误" (its text first, then the cause and the log file's path), window closed.
+void FailInstall(const Text& logLine, const Text& boxText, const Result& cause);
+
+// Whether an installation step failed in this run (the exit code then is 2).
+bool InstallationFailed();
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #include "app/log.h"
 
+#include "app/log_file.h"
 #include "app/main_window.h"
 #include "app/skin_wiring.h"
 #include "runtime/program_frame.h"
@@ -14,8 +15,22 @@ Text FormatLogLine(DateTime time, const Text& message) {
 }
 
 void AppendLog(const Text& message) {
+  WriteLogFileLine(message);
   AppendEditText(kMainWindow, kLogBox, FormatLogLine(NowDateTime(), message));
   SkinRefresh();
+}
+
+void LogDetail(const Text& message) { WriteLogFileLine("    " + message); }
+
+Text DescribeCause(const Result& cause) {
+  if (cause.ok()) return Text();
+  Text text = cause.message();
+  if (cause.code() != 0) text += "（错误代码 " + ToText(static_cast<int64_t>(cause.code())) + "）";
+  return text;
+}
+
+void LogCause(const Result& cause) {
+  if (!cause.ok()) LogDetail("原因：" + DescribeCause(cause));
 }
 
 }  // namespace lumora

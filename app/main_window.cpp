@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
+#include "app/log_file.h"
 #include "app/random_letters.h"
 #include "app/skin_wiring.h"
 #include "app/timed_wait.h"
@@ -14,6 +15,11 @@
 
 namespace lumora {
 namespace {
+
+// Exit codes: finished, or left by the person (Exit, Esc); an installation step failed.
+// A fatal runtime error ends with -1 elsewhere.
+constexpr int kExitDone = 0;
+constexpr int kExitInstallFailed = 2;
 
 constexpr DWORD kControl = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kPushButton = kControl | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
@@ -86,8 +92,11 @@ void ExitButton_Click() {
 
 void MainWindow_Destroying() {
   ReleaseArchiveHold();  // held open since stage 0; the hold would keep it from deletion
-  RemoveFile(ArchivePath);
-  ExitProgram(0);
+  if (!ArchivePath.empty()) RemoveFile(ArchivePath);
+  // Kept when the installation failed: its path is in the error box.
+  const bool failed = InstallationFailed();
+  CloseLogFile(failed);
+  ExitProgram(failed ? kExitInstallFailed : kExitDone);
 }
 
 }  // namespace lumora

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/path_checks.h"
+#include "app/installation_record.h"
+#include "runtime/paths.h"
 #include "assets/assets.h"
 #include "runtime/com_automation.h"
 #include "runtime/registry.h"
@@ -13,9 +14,6 @@
 #include "runtime/win_handles.h"
 
 namespace lumora {
-
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VantorLumora";
-const char kValueAppPath[] = "AppPath";
 
 namespace {
 
@@ -59,8 +57,8 @@ constexpr char kValueQuietUninstallString[] = "QuietUninstallString";
 // The uninstaller's switch for removing without questions or report.
 constexpr char kUninstallerSilentSwitch[] = "/S";
 
-void WriteUninstallValue(const char* name, const RegistryValue& value) {
-  WriteRegistryValue(kRegistryRootLocalMachine, Text(kUninstallKey) + "\\" + name, value);
+Result WriteUninstallValue(const char* name, const RegistryValue& value) {
+  return StoreRegistryValue(kRegistryRootLocalMachine, Text(kUninstallKey) + "\\" + name, value);
 }
 
 // Part `index` (0-based) of the split version as a number; 0 when it is missing.
@@ -113,32 +111,42 @@ int64_t GetFolderSize(const Text& dir) {
   return size;
 }
 
-void RegisterUninstall(const Text& version, const Text& dir) {
+Result RegisterUninstall(const Text& version, const Text& dir, const std::vector<Text>& entries,
+                         bool createdFolder) {
   const std::vector<Text> parts = SplitText(version, ".", 3);
-  const Text uninstaller = dir + "\\uninstall.exe";
+  const Text uninstaller = JoinPath(dir, "uninstall.exe");
   const Text forum(ForumUrl);
-
-  WriteUninstallValue(kValueDisplayIcon, uninstaller + ",-0");
-  WriteUninstallValue(kValueDisplayName, "VantorLumora");
-  WriteUninstallValue(kValueAppPath, dir);
-  WriteUninstallValue(kValueUninstallString, "\"" + uninstaller + "\"");
-  WriteUninstallValue(kValueDisplayVersion, version);
-  WriteUninstallValue(kValuePublisher, "Lumora网络工作室");
-  WriteUninstallValue(kValueUrlInfoAbout, forum);
-  WriteUninstallValue(kValueHelpLink, forum);
-  WriteUninstallValue(kValueUrlUpdateInfo, forum + "/box");
-  WriteUninstallValue(kValueEstimatedSize, static_cast<double>(GetFolderSize(dir)) / 1024.0);
-  WriteUninstallValue(kValueInstallDate, LocalDateText());
-  WriteUninstallValue(kValueMajorVersion, VersionPart(parts, 0));
-  WriteUninstallValue(kValueMinorVersion, VersionPart(parts, 1));
-
-  WriteUninstallValue(kValueInstallLocation, WithTrailingBackslash(dir));
-  WriteUninstallValue(kValueVersionMajor, VersionPart(parts, 0));
-  WriteUninstallValue(kValueVersionMinor, VersionPart(parts, 1));
-  WriteUninstallValue(kValueNoModify, int32_t{1});
-  WriteUninstallValue(kValueNoRepair, int32_t{1});
-  WriteUninstallValue(kValueQuietUninstallString,
-                      "\"" + uninstaller + "\" " + kUninstallerSilentSwitch);
+  const struct {
+    const char* name;
+    RegistryValue value;
+  } values[] = {
+      {kValueDisplayIcon, uninstaller + ",-0"},
+      {kValueDisplayName, "VantorLumora"},
+      {kValueAppPath, dir},
+      {kValueUninstallString, "\"" + uninstaller + "\""},
+      {kValueDisplayVersion, version},
+      {kValuePublisher, "Lumora网络工作室"},
+      {kValueUrlInfoAbout, forum},
+      {kValueHelpLink, forum},
+      {kValueUrlUpdateInfo, forum + "/box"},
+      {kValueEstimatedSize, static_cast<double>(GetFolderSize(dir)) / 1024.0},
+      {kValueInstallDate, LocalDateText()},
+      {kValueMajorVersion, VersionPart(parts, 0)},
+      {kValueMinorVersion, VersionPart(parts, 1)},
+      {kValueInstallLocation, WithTrailingBackslash(dir)},
+      {kValueVersionMajor, VersionPart(parts, 0)},
+      {kValueVersionMinor, VersionPart(parts, 1)},
+      {kValueNoModify, int32_t{1}},
+      {kValueNoRepair, int32_t{1}},
+      {kValueQuietUninstallString, "\"" + uninstaller + "\" " + kUninstallerSilentSwitch},
+      {kValueInstalledEntries, entries},
+      {kValueCreatedFolder, int32_t{createdFolder ? 1 : 0}},
+  };
+  for (const auto& v : values) {
+    Result written = WriteUninstallValue(v.name, v.value);
+    if (!written) return written;
+  }
+  return Result::Ok();
 }
 
 }  // namespace lumora

@@ -1,19 +1,18 @@
 // The suite's entry in Windows' list of installed programs.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
 
-// The machine-wide uninstall key of the suite (below HKEY_LOCAL_MACHINE).
-extern const char kUninstallKey[];
-// Where the installed directory is recorded; read again by the next run.
-extern const char kValueAppPath[];
-
-// Writes the suite's uninstall values for the installed `dir` (as the installer holds it,
-// perhaps ending in a backslash). Failed writes are not reported.
-void RegisterUninstall(const Text& version, const Text& dir);
+// Writes the suite's uninstall values for the installed `dir`, and the record of what
+// this installation put there: `entries` (archive order) and whether it created `dir`.
+// Stops at the first value that cannot be written and says which and why.
+Result RegisterUninstall(const Text& version, const Text& dir, const std::vector<Text>& entries,
+                         bool createdFolder);
 
 // Bytes in `dir` and below, through the scripting runtime's folder object; -1 when that
 // object cannot be created.

@@ -3,23 +3,37 @@
 #include "app/globals.h"
 #include "app/log.h"
 #include "app/main_window.h"
+#include "app/random_letters.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
+#include "runtime/paths.h"
+#include "runtime/text_ops.h"
 
 namespace lumora {
 
 namespace {
+// Names tried before giving up; a taken name is left alone and a new one drawn.
+constexpr int kNameAttempts = 16;
 // The released archive, open for reading only, from its writing until its extraction.
 FileHandle archiveHold;
 }  // namespace
 
 bool ReleaseArchive() {
-  archiveHold = WriteAndHoldFile(ArchivePath, PayloadArchive);
-  if (!archiveHold) {
-    FailInstall("无法释放安装文件！", "释放安装文件失败！");
+  Result released = Result::Fail("no attempt");
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    if (attempt > 0) ArchivePath = JoinPath(ParentFolder(ArchivePath), RandomLetters(16, 2) + ".zip");
+    released = WriteAndHoldNewFile(ArchivePath, PayloadArchive, archiveHold);
+    if (released || released.code() != ERROR_FILE_EXISTS) break;
+    LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
+  }
+  if (!released) {
+    // A name taken by someone else is not ours to delete at exit.
+    if (released.code() == ERROR_FILE_EXISTS) ArchivePath = Text();
+    FailInstall("无法释放安装文件！", "释放安装文件失败！", released);
     return false;
   }
   AppendLog("释放安装文件成功！");
+  LogDetail("安装文件：" + ArchivePath);
   TimedWait(500);
   return true;
 }

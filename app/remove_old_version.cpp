@@ -1,49 +1,64 @@
-#include <windows.h>
+#include <iterator>
+#include <vector>
 
-#include "app/held_file.h"
-#include "app/globals.h"
+#include "app/install_steps.h"
+#include "app/installation_record.h"
 #include "app/log.h"
-#include "app/main_window.h"
+#include "app/payload_entry_list.h"
 #include "app/timed_wait.h"
-#include "app/make_timestamp.h"
-#include "app/path_checks.h"
-#include "app/register_uninstall.h"
-#include "app/removal_script.h"
-#include "assets/assets.h"
-#include "runtime/registry.h"
-#include "runtime/run_program.h"
-#include "runtime/text_ops.h"
+#include "runtime/entry_removal.h"
+#include "runtime/paths.h"
 
 namespace lumora {
 
-void RemoveOldVersion() {
-  Text old = ReadRegistryText(kRegistryRootLocalMachine, Text(kUninstallKey) + "\\" + kValueAppPath, "");
-  if (old.empty()) return;
-  AppendLog("发现旧版本存在，正在尝试卸载！......");
-  RunRemovalScript(old);
-  TimedWait(500);
+namespace {
+
+const char* SourceName(EntrySource source) {
+  switch (source) {
+    case EntrySource::kRecord: return "按安装时记录的文件清单卸载旧版本";
+    case EntrySource::kBuiltIn: return "旧版本没有文件清单，按安装包的文件清单卸载";
+    case EntrySource::kDamagedRecord: return "旧版本的文件清单指向安装目录以外，已弃用，按安装包的文件清单卸载";
+  }
+  return "";
 }
 
-void RunRemovalScript(Text& dir) {
-  if (!IsDirectory(dir)) return;
-  dir = WithTrailingBackslash(dir);
-  // "Rd /s /q" on a registered "D:\" would empty the whole drive.
+void LogList(const char* heading, const std::vector<Text>& items) {
+  for (const Text& item : items) LogDetail(Text(heading) + item);
+}
+
+// Removes the old installation's own entries from `dir`; its folders go only when empty,
+// so what a person put there stays. Nothing at all when `dir` holds no program of ours.
+void RemoveOldInstallation(const Text& dir) {
+  if (!IsDirectory(dir)) {
+    LogDetail("旧版本目录已不存在：" + dir);
+    return;
+  }
   if (IsDriveRoot(dir)) {
     AppendLog("旧版本目录为磁盘根目录，已跳过卸载！");
     return;
   }
-  const Text stamp = MakeTimestamp();
-  const Text scriptName = stamp + "_Speed.bat";
-  const Text script = BuildRemovalScript(BytesToText(RemovalScriptTemplate), dir, scriptName);
-  const Text path = GetTempDir() + scriptName;
-  // Held from its writing until cmd has run it; one we could not write is not run.
-  FileHandle held = WriteAndHoldFile(path, TextToBytes(script));
-  if (!held) return;
-  RunProgram("\"" + path + "\"", true, kShowHidden);
-  held.reset();
-  // The script's last line could not delete its file while we held it: do what it
-  // would have done, relative to the working directory it ran in (ours).
-  DeleteFileA(scriptName.c_str());
+  if (!HoldsOurInstallation(dir)) {
+    AppendLog("旧版本目录中没有找到本软件，已跳过卸载！");
+    LogDetail("目录：" + dir);
+    return;
+  }
+  const InstalledEntries installed = ReadInstalledEntries(dir, PayloadEntryList());
+  LogDetail(Text(SourceName(installed.source)) + "：" + dir);
+  RemovalReport report;
+  // The new files are written next: a locked old file must not be deleted at restart.
+  RemoveEntries(dir, installed.entries, LockedFile::kLeave, installed.removeFolder, report);
+  for (const Text& left : report.left()) AppendLog("旧版本文件无法删除：" + left);
+  LogList("保留（含有其他文件）：", report.kept_folders());
+}
+
+}  // namespace
+
+void RemoveOldVersion() {
+  const Text old = RegisteredAppPath();
+  if (old.empty()) return;
+  AppendLog("发现旧版本存在，正在尝试卸载！......");
+  RemoveOldInstallation(old);
+  TimedWait(500);
 }
 
 }  // namespace lumora

@@ -1,40 +1,37 @@
-#include "app/running_instance.h"
-
-#include <tlhelp32.h>
+#include <vector>
 
 #include "app/globals.h"
+#include "app/install_steps.h"
+#include "app/installation_record.h"
 #include "app/log.h"
-#include "app/main_window.h"
 #include "app/timed_wait.h"
+#include "runtime/processes.h"
 #include "runtime/text_ops.h"
-#include "runtime/win_handles.h"
 
 namespace lumora {
 
-void KillRunningInstance() {
-  DWORD processId = FindProcessByName("Lumora.exe", false);
-  if (processId == 0) return;
+namespace {
+// How long the stopped programs may take to end, all together, before their files are
+// replaced: a program still ending keeps its files locked.
+constexpr DWORD kExitWaitMs = 5000;
+}  // namespace
+
+bool StopProgramsIn(const std::vector<Text>& folders) {
+  const std::vector<DWORD> running = FindProgramsIn("Lumora.exe", folders);
+  if (running.empty()) return true;
   AppendLog("发现Lumora正在运行，正在强制关闭！......");
-  TerminateProcessById(processId);
-  TimedWait(500);
-}
-
-DWORD FindProcessByName(const Text& name, bool caseSensitive) {
-  FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return 0;
-  const Text wanted = caseSensitive ? name : ToLowerCase(name);
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
-    const Text exe(entry.szExeFile);
-    if ((caseSensitive ? exe : ToLowerCase(exe)) == wanted) return entry.th32ProcessID;
+  LogDetail("正在运行的Lumora.exe：" + ToText(static_cast<int64_t>(running.size())) + " 个");
+  Result stopped = StopPrograms(running, kExitWaitMs);
+  if (!stopped) {
+    FailInstall("无法关闭正在运行的Lumora！", "无法关闭正在运行的Lumora，安装无法继续！", stopped);
+    return false;
   }
-  return 0;
+  TimedWait(500);
+  return true;
 }
 
-bool TerminateProcessById(DWORD processId) {
-  KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-  return process && TerminateProcess(process.get(), 0);
+bool KillRunningInstance() {
+  return StopProgramsIn({RegisteredAppPath(), InstallDir});
 }
 
 }  // namespace lumora

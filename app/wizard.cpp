@@ -5,16 +5,17 @@
 #include "app/install_steps.h"
 #include "app/log.h"
 #include "app/main_window.h"
-#include "app/path_checks.h"
-#include "app/removal_script.h"
-#include "app/running_instance.h"
+#include "app/payload_entry_list.h"
 #include "app/skin_wiring.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/browse_folder.h"
 #include "runtime/delay.h"
+#include "runtime/message_box.h"
+#include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/run_program.h"
+#include "runtime/target_path.h"
 #include "runtime/text_ops.h"
 
 namespace lumora {
@@ -36,7 +37,7 @@ void PrepareStage() {
   ShowTitleLine();
   TimedWait(500);
   AppendLog("安装系统准备中！...... _(:з」∠)_");
-  KillRunningInstance();
+  if (!KillRunningInstance()) return;
   if (!ReleaseArchive()) return;
   RemoveOldVersion();
   TimedWait(500);
@@ -48,14 +49,30 @@ void PrepareStage() {
   EnableNext(true);
 }
 
+// The path box's folder, checked and normalised; a box saying what is wrong otherwise.
+// Nothing has been written then, and the wizard stays at the path choice.
+bool TakeTargetPath() {
+  const Text typed = GetControlProperty(kMainWindow, kPathBox, kPropertyContent).text;
+  Text normalized;
+  // Room below it for the longest entry, so that every file of the suite fits MAX_PATH.
+  Result usable = NormalizeTargetPath(typed, normalized, LongestPayloadEntry());
+  if (!usable) {
+    ShowMessageBox(usable.message(), MB_ICONWARNING, "安装路径");
+    return false;
+  }
+  InstallDir = normalized;
+  return true;
+}
+
 // Stage 1: install into whatever the path box holds.
 void InstallStage() {
   BenchSpan span("stage1");
+  if (!TakeTargetPath()) return;
   EnableNext(false);
   ShowTitleLine();
   TimedWait(1000);
   AppendLog("开始进入安装状态！......_(:з」∠)_");
-  InstallDir = GetControlProperty(kMainWindow, kPathBox, kPropertyContent).text;
+  LogDetail("安装目录：" + InstallDir);
   DestroyWindowOrControl(kMainWindow, kBrowseButton);
   DestroyWindowOrControl(kMainWindow, kPathBox);
   SkinRefresh();
@@ -69,7 +86,7 @@ void InstallStage() {
 void LaunchStage() {
   EnableNext(false);
   // Quoted: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
-  RunProgram("\"" + InstallDir + "\\Lumora.exe\"", false);
+  RunProgram("\"" + JoinPath(InstallDir, "Lumora.exe") + "\"", false);
   DelayWithEvents(3000);
   DestroyWindowOrControl(kMainWindow, WindowSelf);
 }

@@ -100,19 +100,22 @@ Text ReadRegistryText(int root, const Text& path, const Text& fallback) {
 }
 
 bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value) {
+  return StoreRegistryValue(root, path, value).ok();
+}
+
+Result StoreRegistryValue(int root, const Text& path, const RegistryValue& value) {
   const RegistryPath split = SplitRegistryPath(path);
   const HKEY hive = RegistryRoot(root);
+  const Text what = "无法写入注册表值 " + path;
   RegKey key;
   HKEY opened = nullptr;
-  if (RegOpenKeyExA(hive, split.key.c_str(), 0, kWriteAccess, &opened) == ERROR_SUCCESS ||
-      RegCreateKeyA(hive, split.key.c_str(), &opened) == ERROR_SUCCESS) {
-    key.reset(opened);
-  } else {
-    return false;
-  }
+  LSTATUS status = RegOpenKeyExA(hive, split.key.c_str(), 0, kWriteAccess, &opened);
+  if (status != ERROR_SUCCESS) status = RegCreateKeyA(hive, split.key.c_str(), &opened);
+  if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), what);
+  key.reset(opened);
 
   const char* name = split.valueName.c_str();
-  LSTATUS status = ERROR_INVALID_DATA;
+  status = ERROR_INVALID_DATA;
   switch (value.kind()) {
     case RegistryValue::Kind::kDword: {
       const DWORD dword = static_cast<DWORD>(value.dword());
@@ -123,7 +126,7 @@ bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value) 
     case RegistryValue::Kind::kText: {
       // The bytes and their terminating NUL: the empty text is the single NUL byte.
       const Text& text = value.text();
-      if (text.size() >= ULONG_MAX) return false;
+      if (text.size() >= ULONG_MAX) break;
       status = RegSetValueExA(key.get(), name, 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(text.c_str()),
                               static_cast<DWORD>(text.size() + 1));
@@ -131,15 +134,75 @@ bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value) 
     }
     case RegistryValue::Kind::kBytes: {
       const ByteSet& bytes = value.bytes();
-      if (bytes.size() > ULONG_MAX) return false;
+      if (bytes.size() > ULONG_MAX) break;
       status = RegSetValueExA(key.get(), name, 0, REG_BINARY, bytes.data(),
                               static_cast<DWORD>(bytes.size()));
       break;
     }
+    case RegistryValue::Kind::kTextList: {
+      // Each text with its NUL, then one more NUL that ends the list.
+      std::string data;
+      for (const Text& text : value.list()) {
+        if (text.empty()) return Result::Fail(what + "：列表中有空项", ERROR_INVALID_DATA);
+        data += text.str();
+        data += '\0';
+      }
+      data += '\0';
+      if (data.size() >= ULONG_MAX) break;
+      status = RegSetValueExA(key.get(), name, 0, REG_MULTI_SZ,
+                              reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
+      break;
+    }
     case RegistryValue::Kind::kNothing:
-      return false;
+      return Result::Fail(what + "：没有可保存的值", ERROR_INVALID_DATA);
   }
-  return status == ERROR_SUCCESS;
+  if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), what);
+  return Result::Ok();
+}
+
+bool ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list) {
+  list.clear();
+  const RegistryPath split = SplitRegistryPath(path);
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(RegistryRoot(root), split.key.c_str(), 0, kReadAccess, &opened) != ERROR_SUCCESS)
+    return false;
+  RegKey key(opened);
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key.get(), split.valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      type != REG_MULTI_SZ)
+    return false;
+  std::vector<char> data;
+  if (!QueryStringData(key.get(), split.valueName, size, data)) return false;
+  // Texts end at each NUL; an empty one (or the data's end) ends the list. Stored data
+  // without its final NULs is read the same.
+  size_t at = 0;
+  const size_t end = data.size() - 1;  // QueryStringData added one NUL
+  while (at < end && data[at] != '\0') {
+    const size_t length = strnlen(data.data() + at, end - at);
+    list.emplace_back(data.data() + at, length);
+    at += length + 1;
+  }
+  return true;
+}
+
+bool ReadRegistryDword(int root, const Text& path, DWORD& value) {
+  const RegistryPath split = SplitRegistryPath(path);
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(RegistryRoot(root), split.key.c_str(), 0, kReadAccess, &opened) != ERROR_SUCCESS)
+    return false;
+  RegKey key(opened);
+  DWORD type = 0, data = 0, size = sizeof data;
+  if (RegQueryValueExA(key.get(), split.valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data),
+                       &size) != ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof data)
+    return false;
+  value = data;
+  return true;
+}
+
+bool DeleteRegistryKey(int root, const Text& key) {
+  LSTATUS status = RegDeleteKeyA(RegistryRoot(root), key.c_str());
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace lumora

@@ -2,10 +2,12 @@
 // both the key and the value name.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include <windows.h>
 
 #include "runtime/byte_set.h"
 #include "runtime/date_time.h"
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -35,7 +37,7 @@ Text ReadRegistryText(int root, const Text& path, const Text& fallback = Text())
 // with its NUL, bytes as REG_BINARY; a truth value or a DateTime stores nothing.
 class RegistryValue {
  public:
-  enum class Kind { kDword, kText, kBytes, kNothing };
+  enum class Kind { kDword, kText, kBytes, kTextList, kNothing };
 
   RegistryValue(int32_t value) : kind_(Kind::kDword), dword_(value) {}  // NOLINT
   RegistryValue(int64_t value);                                         // NOLINT
@@ -44,6 +46,8 @@ class RegistryValue {
   RegistryValue(const char* value) : kind_(Kind::kText), text_(value) {}  // NOLINT
   RegistryValue(ByteSpan value) : kind_(Kind::kBytes), bytes_(value.begin(), value.end()) {}  // NOLINT
   RegistryValue(const ByteSet& value) : kind_(Kind::kBytes), bytes_(value) {}  // NOLINT
+  // A list of texts: REG_MULTI_SZ. None may be empty (an empty one ends the list).
+  RegistryValue(const std::vector<Text>& value) : kind_(Kind::kTextList), list_(value) {}  // NOLINT
   // A bool would otherwise slip in as the integer 1.
   RegistryValue(bool) = delete;
 
@@ -54,6 +58,7 @@ class RegistryValue {
   int32_t dword() const { return dword_; }
   const Text& text() const { return text_; }
   const ByteSet& bytes() const { return bytes_; }
+  const std::vector<Text>& list() const { return list_; }
 
  private:
   explicit RegistryValue(Kind kind) : kind_(kind) {}
@@ -61,10 +66,24 @@ class RegistryValue {
   int32_t dword_ = 0;
   Text text_;
   ByteSet bytes_;
+  std::vector<Text> list_;
 };
 
 // Opens the key for writing or creates it (with every missing level) and stores the
 // value. True exactly when the value was stored; a truth value or DateTime gives false.
 bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value);
+// The same, saying why it failed (the registry's error code and what was being written).
+Result StoreRegistryValue(int root, const Text& path, const RegistryValue& value);
+
+// The texts of a REG_MULTI_SZ value; false (and `list` empty) when it is missing, of
+// another type or unreadable.
+bool ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list);
+
+// A REG_DWORD value; false when it is missing, of another type or unreadable.
+bool ReadRegistryDword(int root, const Text& path, DWORD& value);
+
+// Deletes a key that has no subkeys, with its values. True when it is gone, also when it
+// was never there.
+bool DeleteRegistryKey(int root, const Text& key);
 
 }  // namespace lumora

@@ -27,4 +27,15 @@ Text FromWide(const wchar_t* units, size_t count) {
 
 Text FromWide(const std::wstring& text) { return FromWide(text.data(), text.size()); }
 
+std::string ToUtf8(const Text& text) {
+  const std::wstring wide = ToWide(text);
+  if (wide.empty() || wide.size() > INT_MAX) return std::string();
+  const int n = static_cast<int>(wide.size());
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return std::string();
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &utf8[0], bytes, nullptr, nullptr);
+  return utf8;
+}
+
 }  // namespace lumora

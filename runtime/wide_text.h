@@ -14,4 +14,7 @@ std::wstring ToWide(const Text& text);
 Text FromWide(const wchar_t* units, size_t count);
 Text FromWide(const std::wstring& text);
 
+// UTF-8 bytes of `text`, for files read outside the program (the log file).
+std::string ToUtf8(const Text& text);
+
 }  // namespace lumora

@@ -1,13 +1,13 @@
 // The files and folders that the installation put into its folder.
 #pragma once
-#include <string>
-
-#include "uninstall/uninstall_report.h"
+#include "runtime/entry_removal.h"
+#include "runtime/text.h"
 
 namespace lumora {
 
-// Removes the archive's entries below install_dir (files first, then the entry folders
-// and install_dir itself, each only when empty). Anything else in there stays.
-void RemoveInstalledFiles(const std::string& install_dir, UninstallReport& report);
+// Removes what the installation in `install_dir` recorded as its own (or, when it
+// recorded nothing, the entries of the suite this uninstaller came with): files first,
+// then its folders, each only when empty. Anything else in there stays.
+void RemoveInstalledFiles(const Text& install_dir, RemovalReport& report);
 
 }  // namespace lumora

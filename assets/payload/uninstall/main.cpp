@@ -9,13 +9,14 @@
 #include <objbase.h>
 
 #include <string>
+#include <vector>
 
-#include "uninstall/install_paths.h"
+#include "runtime/entry_removal.h"
+#include "runtime/paths.h"
+#include "runtime/processes.h"
 #include "uninstall/installed_files.h"
 #include "uninstall/registration_removal.h"
-#include "uninstall/running_program.h"
 #include "uninstall/shortcut_removal.h"
-#include "uninstall/uninstall_report.h"
 
 namespace lumora {
 namespace {
@@ -24,6 +25,8 @@ constexpr int kExitRemoved = 0;
 constexpr int kExitDeclined = 1;
 constexpr int kExitIncomplete = 2;
 constexpr size_t kListedItemsMax = 8;
+// How long the stopped programs may take to end, all together.
+constexpr DWORD kExitWaitMs = 5000;
 
 constexpr char kTitle[] = "VantorLumora 卸载";
 constexpr char kConfirmText[] =
@@ -48,34 +51,46 @@ bool HasSilentSwitch(const char* cmdline) {
   return false;
 }
 
-void AppendList(std::string& text, const char* heading, const std::vector<std::string>& items) {
+struct Outcome {
+  RemovalReport report;
+  bool program_still_running = false;
+  bool complete() const { return report.complete() && !program_still_running; }
+};
+
+void AppendList(std::string& text, const char* heading, const std::vector<Text>& items) {
   if (items.empty()) return;
   text += "\r\n\r\n";
   text += heading;
-  for (size_t i = 0; i < items.size() && i < kListedItemsMax; ++i) text += "\r\n" + items[i];
+  for (size_t i = 0; i < items.size() && i < kListedItemsMax; ++i) text += "\r\n" + items[i].str();
   if (items.size() > kListedItemsMax) text += "\r\n……";
 }
 
-void ShowResult(const UninstallReport& report) {
-  std::string text = report.complete() ? kDoneText : kIncompleteText;
-  if (report.program_still_running()) text += std::string("\r\n\r\n") + kStillRunningText;
-  AppendList(text, kLeftText, report.left());
+void ShowResult(const Outcome& outcome) {
+  const RemovalReport& report = outcome.report;
+  std::string text = outcome.complete() ? kDoneText : kIncompleteText;
+  if (outcome.program_still_running) text += std::string("\r\n\r\n") + kStillRunningText;
+  std::vector<Text> left = report.left();
+  left.insert(left.end(), report.refused().begin(), report.refused().end());
+  AppendList(text, kLeftText, left);
   AppendList(text, kKeptFolderText, report.kept_folders());
   if (!report.at_restart().empty()) text += std::string("\r\n\r\n") + kAtRestartText;
   MessageBoxA(nullptr, text.c_str(), kTitle,
-              MB_OK | (report.complete() ? MB_ICONINFORMATION : MB_ICONWARNING));
+              MB_OK | (outcome.complete() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
-UninstallReport Uninstall(const std::string& install_dir) {
-  UninstallReport report;
-  if (!StopRunningCopies(JoinPath(install_dir, "Lumora.exe"))) report.CouldNotStopProgram();
+Outcome Uninstall(const Text& install_dir) {
+  Outcome outcome;
+  // Only this installation's program: a copy of another installation keeps running.
+  if (!StopPrograms(FindProgramsIn("Lumora.exe", {install_dir}), kExitWaitMs))
+    outcome.program_still_running = true;
   // Shell links are read through COM.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  RemoveShortcuts(install_dir, report);
+  RemoveShortcuts(install_dir, outcome.report);
   if (SUCCEEDED(com)) CoUninitialize();
-  RemoveRegistration(install_dir, report);
-  RemoveInstalledFiles(install_dir, report);
-  return report;
+  // The record is read before the registration that holds it goes.
+  RemoveInstalledFiles(install_dir, outcome.report);
+  RemoveRegistration(install_dir, outcome.report);
+  return outcome;
 }
 
 }  // namespace
@@ -84,7 +99,7 @@ UninstallReport Uninstall(const std::string& install_dir) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
   using namespace lumora;
   const bool silent = HasSilentSwitch(cmdline);
-  const std::string install_dir = OwnFolder();
+  const Text install_dir = OwnFolder();
   if (install_dir.empty()) return kExitIncomplete;
   if (!silent && MessageBoxA(nullptr, kConfirmText, kTitle,
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
@@ -94,7 +109,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
   char system_dir[MAX_PATH];
   if (GetSystemDirectoryA(system_dir, MAX_PATH)) SetCurrentDirectoryA(system_dir);
 
-  UninstallReport report = Uninstall(install_dir);
-  if (!silent) ShowResult(report);
-  return report.complete() ? kExitRemoved : kExitIncomplete;
+  const Outcome outcome = Uninstall(install_dir);
+  if (!silent) ShowResult(outcome);
+  return outcome.complete() ? kExitRemoved : kExitIncomplete;
 }

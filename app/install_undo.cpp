@@ -1,0 +1,47 @@
+#include "app/install_undo.h"
+
+#include <windows.h>
+
+#include "app/installation_record.h"
+#include "runtime/entry_removal.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+
+namespace lumora {
+
+namespace {
+
+bool Exists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolderEntry(const Text& entry) {
+  bool last = false;
+  for (GbkChar c : GbkChars(entry)) last = c.Is('/') || c.Is('\\');
+  return last;
+}
+
+}  // namespace
+
+void InstallUndo::NoteCreatedFolders(const std::vector<Text>& folders) {
+  created_folders_.insert(created_folders_.end(), folders.begin(), folders.end());
+}
+
+void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& entries) {
+  dir_ = dir;
+  for (const Text& entry : entries)
+    if (!IsFolderEntry(entry) && !Exists(JoinPath(dir, entry))) new_files_.push_back(entry);
+  for (const Text& folder : FoldersOfEntries(entries))
+    if (!Exists(JoinPath(dir, folder))) new_folders_.push_back(folder);
+}
+
+std::vector<Text> InstallUndo::Undo() const {
+  RemovalReport report;
+  for (const Text& file : new_files_) RemoveInstalledFile(JoinPath(dir_, file), LockedFile::kLeave, report);
+  for (const Text& folder : new_folders_) RemoveFolderIfEmpty(JoinPath(dir_, folder), report);
+  for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) RemoveFolderIfEmpty(*it, report);
+  std::vector<Text> left = report.left();
+  if (registration_begun_ && !DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey))
+    left.push_back(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey);
+  return left;
+}
+
+}  // namespace lumora

@@ -1,0 +1,32 @@
+// Taking back what a failed installation wrote, so that no unregistered half-installation
+// is left behind: the files and folders this run created, the registration it began.
+// What was there before the run stays.
+#pragma once
+#include <vector>
+
+#include "runtime/text.h"
+
+namespace lumora {
+
+class InstallUndo {
+ public:
+  // Folders EnsureDirectory created for the installation folder (shortest first).
+  void NoteCreatedFolders(const std::vector<Text>& folders);
+  // Before extraction: which of `entries` below `dir` do not exist yet.
+  void NoteEntriesBefore(const Text& dir, const std::vector<Text>& entries);
+  // Registration began: the uninstall key is taken back too.
+  void NoteRegistrationBegun() { registration_begun_ = true; }
+
+  // Removes the noted new files, then the new folders when empty, then the key.
+  // Returns what could not be removed.
+  std::vector<Text> Undo() const;
+
+ private:
+  Text dir_;
+  std::vector<Text> new_files_;
+  std::vector<Text> new_folders_;  // relative to dir_, deepest first
+  std::vector<Text> created_folders_;
+  bool registration_begun_ = false;
+};
+
+}  // namespace lumora

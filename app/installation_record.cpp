@@ -1,0 +1,51 @@
+#include "app/installation_record.h"
+
+#include "runtime/entry_removal.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+
+namespace lumora {
+
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VantorLumora";
+const char kValueAppPath[] = "AppPath";
+const char kValueInstalledEntries[] = "InstalledEntries";
+const char kValueCreatedFolder[] = "CreatedFolder";
+
+namespace {
+
+Text ValuePath(const char* name) { return Text(kUninstallKey) + "\\" + name; }
+
+}  // namespace
+
+Text RegisteredAppPath() {
+  return ReadRegistryText(kRegistryRootLocalMachine, ValuePath(kValueAppPath), "");
+}
+
+bool HoldsOurInstallation(const Text& folder) {
+  return IsFile(JoinPath(folder, "uninstall.exe")) || IsFile(JoinPath(folder, "Lumora.exe"));
+}
+
+InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text>& builtIn) {
+  InstalledEntries result;
+  result.entries = builtIn;
+  const Text registered = RegisteredAppPath();
+  // The record describes the registered folder; an installation elsewhere has none here.
+  if (registered.empty() || !IsSamePath(registered, folder)) return result;
+  std::vector<Text> recorded;
+  if (!ReadRegistryTextList(kRegistryRootLocalMachine, ValuePath(kValueInstalledEntries), recorded) ||
+      recorded.empty())
+    return result;
+  if (!AreEntriesInside(recorded)) {
+    result.source = EntrySource::kDamagedRecord;
+    return result;
+  }
+  result.entries = recorded;
+  result.source = EntrySource::kRecord;
+  // A folder that was there before the installation (a person's "D:\Games") stays.
+  DWORD created = 0;
+  result.removeFolder = ReadRegistryDword(kRegistryRootLocalMachine, ValuePath(kValueCreatedFolder), created) &&
+                        created == 1;
+  return result;
+}
+
+}  // namespace lumora

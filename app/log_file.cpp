@@ -1,0 +1,77 @@
+#include "app/log_file.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/random_letters.h"
+#include "runtime/paths.h"
+#include "runtime/wide_text.h"
+#include "runtime/win_handles.h"
+
+namespace lumora {
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+struct LogFile {
+  FileHandle handle;
+  Text path;
+  bool tried = false;
+};
+
+LogFile& TheLogFile() {
+  static LogFile file;
+  return file;
+}
+
+// A new file only: in the user's temporary directory another program could have put a
+// file or link of that name there first.
+void CreateLogFile(LogFile& file) {
+  const Text dir = GetTempDir();
+  if (dir.empty()) return;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const Text path = dir + "LumoraSetup_" + RandomLetters(8, 0) + ".log";
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      file.handle.reset(handle);
+      file.path = path;
+      static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+      DWORD written = 0;
+      WriteFile(handle, kByteOrderMark, 3, &written, nullptr);
+      return;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return;
+  }
+}
+
+}  // namespace
+
+void WriteLogFileLine(const Text& line) {
+  LogFile& file = TheLogFile();
+  if (!file.tried) {
+    file.tried = true;
+    CreateLogFile(file);
+  }
+  if (!file.handle) return;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u.%03u  ", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+  const std::string bytes = stamp + ToUtf8(line) + "\r\n";
+  DWORD written = 0;
+  WriteFile(file.handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+Text LogFilePath() { return TheLogFile().path; }
+
+void CloseLogFile(bool keep) {
+  LogFile& file = TheLogFile();
+  if (!file.handle) return;
+  file.handle.reset();
+  if (!keep) DeleteFileA(file.path.c_str());
+}
+
+}  // namespace lumora

@@ -1,0 +1,20 @@
+// The installation's log file: every line of the log box, and the cause and error code
+// of each failure, in UTF-8 in the temporary directory, so that what failed and why can
+// still be read after the window has gone. A failed installation keeps it; a run that
+// failed nothing removes it, so a good run leaves nothing behind.
+#pragma once
+#include "runtime/text.h"
+
+namespace lumora {
+
+// Writes one line (GBK inside, UTF-8 in the file) with the date and time in front. The
+// file is created on the first line; nothing happens when it cannot be.
+void WriteLogFileLine(const Text& line);
+
+// The file's path, "" before the first line or when it could not be created.
+Text LogFilePath();
+
+// Closes the file; deletes it unless `keep`.
+void CloseLogFile(bool keep);
+
+}  // namespace lumora

@@ -1,0 +1,157 @@
+#include "runtime/entry_removal.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "runtime/paths.h"
+#include "runtime/win_handles.h"
+
+namespace lumora {
+namespace {
+
+bool IsFolderEntry(const Text& entry) {
+  bool last = false;
+  for (GbkChar c : GbkChars(entry)) last = c.Is('/') || c.Is('\\');
+  return last;
+}
+
+// The entry without its final separator, and each folder above it: "a/b/c.dll" gives
+// "a/b" and "a".
+std::vector<Text> FoldersOf(const Text& entry) {
+  std::vector<Text> folders;
+  std::vector<size_t> separators;
+  for (GbkChar c : GbkChars(entry))
+    if (c.Is('/') || c.Is('\\')) separators.push_back(c.pos);
+  for (size_t at : separators) folders.push_back(Text(entry.str().substr(0, at)));
+  return folders;
+}
+
+size_t Depth(const Text& relative) {
+  size_t depth = 0;
+  for (GbkChar c : GbkChars(relative))
+    if (c.Is('/') || c.Is('\\')) ++depth;
+  return depth;
+}
+
+// True when a folder between `folder` and the entry is a junction or symbolic link:
+// removing through it would remove what lies elsewhere.
+bool PassesThroughLink(const Text& folder, const Text& entry) {
+  for (const Text& above : FoldersOf(entry)) {
+    DWORD attributes = GetFileAttributesA(JoinPath(folder, above).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  }
+  return false;
+}
+
+bool ScheduleAtRestart(const Text& path, RemovalReport& report) {
+  if (!MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
+  report.RemovesAtRestart(path);
+  return true;
+}
+
+// A file in use is renamed first (Windows lets a running program's file be renamed, not
+// deleted), so that an installation into the same folder before the restart keeps its
+// own file of that name instead of losing it then.
+bool RemoveFileAtRestart(const Text& path, RemovalReport& report) {
+  char unique[MAX_PATH];
+  Text doomed = path;
+  if (GetTempFileNameA(ParentFolder(path).c_str(), "lum", 0, unique)) {
+    if (MoveFileExA(path.c_str(), unique, MOVEFILE_REPLACE_EXISTING))
+      doomed = Text(unique);
+    else
+      DeleteFileA(unique);
+  }
+  if (ScheduleAtRestart(doomed, report)) return true;
+  if (doomed != path) MoveFileExA(doomed.c_str(), path.c_str(), 0);  // keep its known name
+  return false;
+}
+
+// True when everything in the folder is already due for deletion at restart.
+bool HoldsOnlyPendingItems(const Text& folder, const RemovalReport& report) {
+  WIN32_FIND_DATAA found;
+  FindHandle find(FindFirstFileA(JoinPath(folder, "*").c_str(), &found));
+  if (!find) return false;
+  do {
+    const Text name(found.cFileName);
+    if (name == "." || name == "..") continue;
+    if (!report.IsRemovedAtRestart(JoinPath(folder, name))) return false;
+  } while (FindNextFileA(find.get(), &found));
+  return true;
+}
+
+}  // namespace
+
+bool RemovalReport::IsRemovedAtRestart(const Text& path) const {
+  for (const Text& pending : at_restart_)
+    if (IsSamePath(pending, path)) return true;
+  return false;
+}
+
+std::vector<Text> FoldersOfEntries(const std::vector<Text>& entries) {
+  std::vector<Text> folders;
+  for (const Text& entry : entries)
+    for (const Text& above : FoldersOf(entry))
+      if (std::find(folders.begin(), folders.end(), above) == folders.end()) folders.push_back(above);
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const Text& a, const Text& b) { return Depth(a) > Depth(b); });
+  return folders;
+}
+
+bool AreEntriesInside(const std::vector<Text>& entries) {
+  return std::all_of(entries.begin(), entries.end(), IsRelativeInside);
+}
+
+void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& report) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) report.CouldNotRemove(path);
+    return;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return;
+  if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (DeleteFileA(path.c_str())) return;
+  // A running program's file cannot be deleted while it runs (ERROR_ACCESS_DENIED), nor a
+  // file another program holds open (ERROR_SHARING_VIOLATION).
+  if (locked == LockedFile::kRemoveAtRestart && RemoveFileAtRestart(path, report)) return;
+  report.CouldNotRemove(path);
+}
+
+void RemoveFolderIfEmpty(const Text& folder, RemovalReport& report) {
+  if (folder.empty() || IsDriveRoot(folder)) return;
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (RemoveDirectoryA(folder.c_str())) return;
+  if (HoldsOnlyPendingItems(folder, report)) {
+    if (!ScheduleAtRestart(folder, report)) report.CouldNotRemove(folder);
+    return;
+  }
+  report.KeptFolder(folder);
+}
+
+void RemoveEntries(const Text& folder, const std::vector<Text>& entries, LockedFile locked,
+                   bool removeFolder, RemovalReport& report) {
+  if (folder.empty() || IsDriveRoot(folder)) return;
+  if (!AreEntriesInside(entries)) {
+    for (const Text& entry : entries)
+      if (!IsRelativeInside(entry)) report.RefusedEntry(entry);
+    return;
+  }
+  for (const Text& entry : entries) {
+    if (IsFolderEntry(entry) || PassesThroughLink(folder, entry)) continue;
+    RemoveInstalledFile(JoinPath(folder, entry), locked, report);
+  }
+  for (const Text& relative : FoldersOfEntries(entries)) {
+    const Text path = JoinPath(folder, relative);
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    // A link put where our folder was leads elsewhere: not ours to remove.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (PassesThroughLink(folder, relative + "/")) continue;
+    RemoveFolderIfEmpty(path, report);
+  }
+  if (removeFolder) RemoveFolderIfEmpty(folder, report);
+}
+
+}  // namespace lumora

@@ -1,0 +1,139 @@
+#include "runtime/paths.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <vector>
+
+#include "runtime/wide_text.h"
+
+namespace lumora {
+namespace {
+
+// Full, with single backslashes and none at the end (a root keeps its own).
+std::wstring Canonical(const Text& path) {
+  std::wstring wide = ToWide(path);
+  if (wide.empty()) return wide;
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n > 0) {
+    std::wstring full(n, L'\0');
+    DWORD got = GetFullPathNameW(wide.c_str(), n, &full[0], nullptr);
+    if (got > 0 && got < n) {
+      full.resize(got);
+      wide = full;
+    }
+  }
+  std::wstring out;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    wchar_t c = wide[i] == L'/' ? L'\\' : wide[i];
+    // Keep the two leading backslashes of a UNC path.
+    if (c == L'\\' && i > 1 && !out.empty() && out.back() == L'\\') continue;
+    out.push_back(c);
+  }
+  while (out.size() > 3 && out.back() == L'\\') out.pop_back();
+  return out;
+}
+
+bool IsOnlyDotsAndSpaces(const std::string& part) {
+  return part.find_first_not_of(". ") == std::string::npos;
+}
+
+}  // namespace
+
+bool IsDirectory(const Text& path) {
+  return PathIsDirectoryA(path.c_str()) == FILE_ATTRIBUTE_DIRECTORY;
+}
+
+bool IsFile(const Text& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Text GetTempDir() {
+  char buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof buffer, buffer);
+  if (length == 0 || length >= sizeof buffer) return Text();
+  return Text(buffer, length);
+}
+
+bool EndsWithBackslash(const Text& path) {
+  bool last = false;
+  for (GbkChar c : GbkChars(path)) last = c.Is('\\');
+  return last;
+}
+
+Text WithTrailingBackslash(const Text& path) {
+  return EndsWithBackslash(path) ? path : path + "\\";
+}
+
+Text JoinPath(const Text& folder, const Text& name) {
+  std::string joined = folder.str();
+  if (!folder.empty() && !EndsWithBackslash(folder)) joined += '\\';
+  size_t start = joined.size();
+  joined += name.str();
+  Text tail(joined.substr(start));
+  for (GbkChar c : GbkChars(tail))
+    if (c.Is('/')) joined[start + c.pos] = '\\';
+  return Text(joined);
+}
+
+Text ParentFolder(const Text& path) {
+  std::vector<char> buffer(path.str().begin(), path.str().end());
+  buffer.push_back('\0');
+  // PathRemoveFileSpecA walks by characters of the ANSI code page.
+  if (!PathRemoveFileSpecA(buffer.data())) return Text();
+  return Text(buffer.data());
+}
+
+Text OwnFolder() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return Text();
+    if (n < buffer.size()) break;
+    buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
+  }
+  return ParentFolder(Text(buffer.data()));
+}
+
+bool IsDriveRoot(const Text& dir) {
+  // Resolve "." and ".." first: "C:\Temp\..\" is the drive root too.
+  char full[MAX_PATH * 2];
+  DWORD length = GetFullPathNameA(dir.c_str(), sizeof full, full, nullptr);
+  Text path = (length == 0 || length >= sizeof full) ? dir : Text(full, length);
+  if (PathIsRootA(path.c_str())) return true;
+  // A share is a root with or without its trailing backslash ("\\server\share\").
+  if (path.size() > 2 && path.byte(0) == '\\' && path.byte(1) == '\\' && EndsWithBackslash(path))
+    return PathIsRootA(Text(path.c_str(), path.size() - 1).c_str()) != FALSE;
+  return false;
+}
+
+bool IsSamePath(const Text& a, const Text& b) {
+  std::wstring ca = Canonical(a), cb = Canonical(b);
+  return !ca.empty() && CompareStringOrdinal(ca.c_str(), static_cast<int>(ca.size()), cb.c_str(),
+                                             static_cast<int>(cb.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool IsRelativeInside(const Text& entry) {
+  if (entry.empty()) return false;
+  std::vector<std::string> parts(1);
+  for (GbkChar c : GbkChars(entry)) {
+    if (c.Is(':') || c.first == '\0') return false;
+    if (c.Is('/') || c.Is('\\')) {
+      parts.emplace_back();
+    } else {
+      parts.back().append(entry.str(), c.pos, c.width);
+    }
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    if (parts[i].empty()) {
+      if (last && i > 0) continue;  // "plugins/": a folder entry
+      return false;                 // rooted, UNC or doubled separator
+    }
+    if (IsOnlyDotsAndSpaces(parts[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,45 @@
+// Questions about paths and the small operations on them that the installer and the
+// uninstaller share. Paths are GBK texts: every test for "\" walks by characters, since
+// a GBK trail byte can be 0x5C.
+#pragma once
+#include "runtime/text.h"
+
+namespace lumora {
+
+// True exactly when PathIsDirectoryA says FILE_ATTRIBUTE_DIRECTORY.
+bool IsDirectory(const Text& path);
+// True for an existing file (not a folder).
+bool IsFile(const Text& path);
+
+// The system temporary directory, ending in a backslash (empty if it cannot be read).
+Text GetTempDir();
+
+// Whether the last character (not the trail byte of a GBK character) is "\".
+bool EndsWithBackslash(const Text& path);
+// `path` with a "\" appended unless its last character already is one.
+Text WithTrailingBackslash(const Text& path);
+
+// folder + "\" + name, with no doubled separator; "/" in name becomes "\".
+Text JoinPath(const Text& folder, const Text& name);
+
+// The folder part of a path, without a trailing backslash unless it is a root ("C:\");
+// empty when there is none.
+Text ParentFolder(const Text& path);
+
+// The folder of the running program, without a trailing backslash.
+Text OwnFolder();
+
+// Whether `dir` names the root of a drive or share ("D:\", "\", "\\server\share\"),
+// after resolving "." and "..".
+bool IsDriveRoot(const Text& dir);
+
+// The same file or folder, whatever the letter case, "." and "..", trailing or doubled
+// backslashes.
+bool IsSamePath(const Text& a, const Text& b);
+
+// Whether `entry` (parts separated by "/" or "\") names a place strictly below a folder:
+// not empty, not rooted, no drive or stream colon, no "." or ".." part, no part made only
+// of dots and spaces, no empty part except a final one (a folder entry "plugins/").
+bool IsRelativeInside(const Text& entry);
+
+}  // namespace lumora

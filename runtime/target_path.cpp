@@ -1,0 +1,131 @@
+#include "runtime/target_path.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace lumora {
+namespace {
+
+// Names Windows gives to devices in every folder: "C:\Games\NUL" is no folder at all.
+constexpr const char* kDeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$",
+                                        "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+                                        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
+                                        "LPT6", "LPT7", "LPT8", "LPT9"};
+
+bool IsSeparator(const GbkChar& c) { return c.Is('\\') || c.Is('/'); }
+
+bool IsForbiddenInName(const GbkChar& c) {
+  if (c.width != 1) return false;
+  return c.first < 0x20 || std::string("<>:\"|?*").find(static_cast<char>(c.first)) != std::string::npos;
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// "nul.txt " names the device NUL as well.
+bool NamesDevice(const std::string& part) {
+  std::string base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  base = UpperAscii(base);
+  for (const char* device : kDeviceNames)
+    if (base == device) return true;
+  return false;
+}
+
+std::string WithoutTrailingDotsAndSpaces(const Text& part) {
+  // Only single-byte characters are dots or spaces; trimming stops at the last other one.
+  size_t keep = 0;
+  for (GbkChar c : GbkChars(part))
+    if (!c.Is('.') && !c.Is(' ')) keep = c.pos + c.width;
+  return part.str().substr(0, keep);
+}
+
+Result Refuse(const char* why) { return Result::Fail(why, ERROR_BAD_PATHNAME); }
+
+// Where the folder parts begin: after "X:\" or after "\\server\share\". `root` gets the
+// root in its written form ("C:\", "\\server\share\").
+bool SplitRoot(const Text& path, Text& root, size_t& rest) {
+  const std::string& s = path.str();
+  if (s.size() >= 3 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':' &&
+      (s[2] == '\\' || s[2] == '/')) {
+    root = Text(std::string(1, s[0]) + ":\\");
+    rest = 3;
+    return true;
+  }
+  if (s.size() < 2 || !((s[0] == '\\' || s[0] == '/') && (s[1] == '\\' || s[1] == '/'))) return false;
+  // "\\server\share": two names, neither "." nor "?" (those are device namespaces).
+  std::vector<std::string> names(1);
+  size_t i = 2;
+  Text tail(s.substr(2));
+  for (GbkChar c : GbkChars(tail)) {
+    if (IsSeparator(c)) {
+      if (names.size() == 2) { i = 2 + c.pos + 1; break; }
+      names.emplace_back();
+      continue;
+    }
+    names.back().append(tail.str(), c.pos, c.width);
+    i = 2 + c.pos + c.width;
+  }
+  if (names.size() != 2 || names[0].empty() || names[1].empty()) return false;
+  if (names[0] == "." || names[0] == "?") return false;
+  root = Text("\\\\" + names[0] + "\\" + names[1] + "\\");
+  rest = i;
+  return true;
+}
+
+}  // namespace
+
+Result NormalizeTargetPath(const Text& typed, Text& normalized, size_t room) {
+  std::string trimmed = typed.str();
+  trimmed.erase(0, trimmed.find_first_not_of(' '));
+  if (trimmed.find_first_not_of(' ') == std::string::npos) return Refuse("请填写安装路径。");
+
+  Text path(trimmed);
+  Text root;
+  size_t rest = 0;
+  if (!SplitRoot(path, root, rest))
+    return Refuse("安装路径必须是完整的路径，以盘符开头，例如 C:\\Program Files\\VantorLumora。");
+
+  std::vector<std::string> parts;
+  Text tail(path.str().substr(rest));
+  std::string current;
+  auto takePart = [&]() -> Result {
+    Text part(current);
+    current.clear();
+    if (part.empty() || part == ".") return Result::Ok();
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      return Result::Ok();
+    }
+    std::string name = WithoutTrailingDotsAndSpaces(part);
+    if (name.empty()) return Refuse("安装路径中有只由句点组成的文件夹名。");
+    if (NamesDevice(name)) return Refuse(("安装路径中的“" + name + "”是系统保留的设备名，不能用作文件夹名。").c_str());
+    parts.push_back(name);
+    return Result::Ok();
+  };
+  for (GbkChar c : GbkChars(tail)) {
+    if (IsSeparator(c)) {
+      Result taken = takePart();
+      if (!taken) return taken;
+      continue;
+    }
+    if (IsForbiddenInName(c)) return Refuse("安装路径含有文件夹名中不能使用的字符（< > : \" | ? * 等）。");
+    current.append(tail.str(), c.pos, c.width);
+  }
+  Result taken = takePart();
+  if (!taken) return taken;
+  if (parts.empty()) return Refuse("不能直接安装到磁盘或共享的根目录，请选择其中的一个文件夹。");
+
+  std::string out = root.str();
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "\\" : "") + parts[i];
+  if (out.size() + 1 + room >= MAX_PATH) return Refuse("安装路径太长，请选择一个较短的路径。");
+  normalized = Text(out);
+  return Result::Ok();
+}
+
+}  // namespace lumora

@@ -1,0 +1,20 @@
+// Checking a folder path that a person typed or picked before anything is written there.
+#pragma once
+#include <cstddef>
+
+#include "runtime/result.h"
+#include "runtime/text.h"
+
+namespace lumora {
+
+// Accepts an absolute folder path, "X:\..." or "\\server\share\...", and gives its
+// normalised form in `normalized`: "/" read as "\", repeated separators and "." parts
+// dropped, ".." resolved, trailing spaces and dots of each part removed (Windows drops
+// them too, so "Lumora. " and "Lumora" are the same folder), no trailing backslash.
+// Refused, with a message a person can act on: an empty or relative path ("Lumora",
+// ".", "C:Lumora"), a drive or share root, a part naming a device (CON, NUL, COM1, ...,
+// also with an extension), characters no folder name may hold, a part made only of dots,
+// and a path too long to hold `room` more bytes below it within MAX_PATH.
+Result NormalizeTargetPath(const Text& typed, Text& normalized, size_t room = 0);
+
+}  // namespace lumora
