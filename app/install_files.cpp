@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/install_undo.h"
+#include "app/installation_record.h"
 #include "app/log.h"
 #include "app/main_window.h"
 #include "app/payload_entry_list.h"
@@ -58,6 +59,7 @@ bool InstallFiles() {
   if (!StopProgramsIn({InstallDir})) return false;
   InstallUndo undo;
   const bool existed = IsDirectory(InstallDir);
+  const bool createdFolder = !existed || RecordedAsCreated(InstallDir);
   if (!existed) {
     Text dir = InstallDir;
     std::vector<Text> created;
@@ -99,7 +101,7 @@ bool InstallFiles() {
   {
     BenchSpan span("register");
     undo.NoteRegistrationBegun();
-    registered = RegisterUninstall("1.0.2", InstallDir, entries, !existed);
+    registered = RegisterUninstall("1.0.2", InstallDir, entries, createdFolder);
   }
   if (!registered) {
     // An installation that cannot be uninstalled is not installed.

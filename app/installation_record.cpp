@@ -25,6 +25,13 @@ bool HoldsOurInstallation(const Text& folder) {
   return IsFile(JoinPath(folder, "uninstall.exe")) || IsFile(JoinPath(folder, "Lumora.exe"));
 }
 
+bool RecordedAsCreated(const Text& folder) {
+  const Text registered = RegisteredAppPath();
+  DWORD created = 0;
+  return !registered.empty() && IsSamePath(registered, folder) &&
+         ReadRegistryDword(kRegistryRootLocalMachine, ValuePath(kValueCreatedFolder), created) && created == 1;
+}
+
 InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text>& builtIn) {
   InstalledEntries result;
   result.entries = builtIn;

@@ -24,6 +24,10 @@ Text RegisteredAppPath();
 // it an installation whose entries may be removed.
 bool HoldsOurInstallation(const Text& folder);
 
+// Whether the registration of `folder` says the installer created it: an upgrade into
+// the same folder keeps that, so the folder still goes with the last uninstall.
+bool RecordedAsCreated(const Text& folder);
+
 // Where the list of entries to remove came from.
 enum class EntrySource {
   kRecord,         // recorded by the installation itself

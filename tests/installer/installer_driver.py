@@ -107,6 +107,12 @@ class Installer:
         self.display.xdotool("key", "End", "shift+Home", "BackSpace")
         self.display.xdotool("type", "--delay", "30", ascii_text)
 
+    def images(self, name):
+        """The full path of every running process with that file name, lower case."""
+        code, out = self.probe("images", name)
+        assert code == 0, out
+        return sorted(line.replace("\\\\", "\\").lower() for line in out.splitlines() if line)
+
     def wait_exit(self, timeout=30):
         return self.proc.wait(timeout)
 
@@ -129,6 +135,17 @@ def archives_in_temp(prefix):
 
 def scripts_in_temp(prefix):
     return glob.glob(os.path.join(temp_dir(prefix), "*_Speed.bat"))
+
+
+def log_files_in_temp(prefix):
+    return glob.glob(os.path.join(temp_dir(prefix), "LumoraSetup_*.log"))
+
+
+def read_log_file(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data.startswith(b"\xef\xbb\xbf"), "the log file is UTF-8 with its mark"
+    return data[3:].decode("utf-8")
 
 
 def user_dir(prefix, *parts):

@@ -8,6 +8,7 @@
 //   probe box-ok          closes that message box with OK
 //   probe dialog-cancel   closes the installer's open dialog (the folder dialog) with Cancel
 //   probe process NAME    id and full path of the first process with that file name
+//   probe images NAME     the full path of every process with that file name, a line each
 //   probe link PATH       the target of a shortcut file
 #include <windows.h>
 #include <objbase.h>
@@ -33,6 +34,29 @@ DWORD ProcessNamed(const char* name) {
     if (lstrcmpiA(entry.szExeFile, name) == 0) found = entry.th32ProcessID;
   CloseHandle(snapshot);
   return found;
+}
+
+std::string ImageOf(DWORD pid) {
+  char path[MAX_PATH * 2] = {};
+  DWORD size = sizeof path;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process) {
+    QueryFullProcessImageNameA(process, 0, path, &size);
+    CloseHandle(process);
+  }
+  return path;
+}
+
+std::string ImagesNamed(const char* name) {
+  std::string images;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return images;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (lstrcmpiA(entry.szExeFile, name) == 0) images += ImageOf(entry.th32ProcessID) + "\n";
+  CloseHandle(snapshot);
+  return images;
 }
 
 DWORD InstallerProcess() { return ProcessNamed("LumoraSetup.exe"); }
@@ -103,14 +127,11 @@ int main(int argc, char** argv) {
   if (command == "process" && argc > 2) {
     DWORD pid = ProcessNamed(argv[2]);
     if (!pid) return 1;
-    char path[MAX_PATH * 2] = {};
-    DWORD size = sizeof path;
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (process) {
-      QueryFullProcessImageNameA(process, 0, path, &size);
-      CloseHandle(process);
-    }
-    Print(std::to_string(pid) + "\n" + path + "\n");
+    Print(std::to_string(pid) + "\n" + ImageOf(pid) + "\n");
+    return 0;
+  }
+  if (command == "images" && argc > 2) {
+    Print(ImagesNamed(argv[2]));
     return 0;
   }
   if (command == "link" && argc > 2) {

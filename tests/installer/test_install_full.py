@@ -1,15 +1,19 @@
 """A full default install pressing Next three times, then a second run over it: the
-running Lumora.exe is stopped, the old version removed by its script and installed again."""
+running Lumora.exe of the installation is stopped (a copy elsewhere keeps running), the
+old version's own entries are removed (a person's files in there stay) and it is installed
+again. A good run leaves nothing in the temporary directory."""
 import datetime
 import os
 import re
+import shutil
 import sys
 import time
 import zoneinfo
 
 import winebench
 from installer_driver import (Installer, TITLE_LINE, archives_in_temp, assert_tree_is_payload,
-                              payload_entries, registry_values, scripts_in_temp, user_dir)
+                              log_files_in_temp, payload_entries, registry_values, scripts_in_temp,
+                              user_dir)
 
 STAGE0 = ["安装系统准备中！...... _(:з」∠)_", "释放安装文件成功！", "选择安装路径！按下一步开始安装！"]
 STAGE1 = ["开始进入安装状态！......_(:з」∠)_", "【创建安装目录】 完成！", "【主文件】 释放文件中！....  ",
@@ -54,7 +58,7 @@ def check_archive_released(prefix):
 
 def check_registration(prefix):
     values = registry_values(prefix)
-    d = DEFAULT_DIR + "\\"  # created by the installer: it gained a trailing backslash
+    d = DEFAULT_DIR  # the normalised path: no trailing, no doubled backslash
     files, _ = payload_entries()
     today = datetime.datetime.now(zoneinfo.ZoneInfo("Asia/Shanghai")).strftime("%Y%m%d")
     forum = values["URLInfoAbout"][1]
@@ -73,18 +77,26 @@ def check_registration(prefix):
         "InstallDate": ("REG_SZ", today),
         "MajorVersion": ("REG_DWORD", 1),
         "MinorVersion": ("REG_DWORD", 0),
-        "InstallLocation": ("REG_SZ", d),
+        "InstallLocation": ("REG_SZ", d + "\\"),
         "VersionMajor": ("REG_DWORD", 1),
         "VersionMinor": ("REG_DWORD", 0),
         "NoModify": ("REG_DWORD", 1),
         "NoRepair": ("REG_DWORD", 1),
         "QuietUninstallString": ("REG_SZ", '"' + d + '\\uninstall.exe" /S'),
+        "InstalledEntries": ("REG_MULTI_SZ", "\\0".join(entry_names())),
+        "CreatedFolder": ("REG_DWORD", 1),
     }
     assert values == expected, {k: (values.get(k), v) for k, v in expected.items() if values.get(k) != v}
 
 
+def entry_names():
+    import zipfile
+    with zipfile.ZipFile(winebench.BUILD_DIR + "/assets/payload/LumoraPayload.zip") as z:
+        return [i.filename for i in z.infolist()]
+
+
 def check_links(inst, prefix):
-    d = DEFAULT_DIR + "\\\\"
+    d = DEFAULT_DIR + "\\"
     menu = user_dir(prefix, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "VantorLumora")
     links = {
         user_dir(prefix, "Desktop", "VantorLumora.lnk"): d + "Lumora.exe",
@@ -96,8 +108,7 @@ def check_links(inst, prefix):
         win = "C:" + unix_path.split("drive_c", 1)[1].replace("/", "\\")
         code, out = inst.probe("link", win)
         assert code == 0, win
-        # The shell may fold the doubled backslash; the file it names is what counts.
-        assert out.strip().replace("\\\\", "\\").lower() == target.replace("\\\\", "\\").lower(), (out, target)
+        assert out.strip().lower() == target.lower(), (out, target)
 
 
 def main():
@@ -118,6 +129,7 @@ def main():
             code = inst.wait_exit(30)
             assert code == 0, code
             assert archives_in_temp(prefix) == [], "the archive is removed at exit"
+            assert log_files_in_temp(prefix) == [], "a good run keeps no log file"
             found, out = inst.probe("process", "Lumora.exe")
             assert found == 0, "Lumora.exe was started at stage 2"
             image = out.split("\n")[1].replace("\\\\", "\\").lower()
@@ -125,30 +137,48 @@ def main():
         finally:
             inst.kill()
 
+        # A person's own files inside the installation, and a copy of the program running
+        # from another folder: neither is the installer's to touch.
+        with open(os.path.join(unix_dir, "my-settings.cfg"), "w") as f:
+            f.write("mine")
+        with open(os.path.join(unix_dir, "plugins", "mine.dll"), "w") as f:
+            f.write("my plug-in")
+        elsewhere = prefix.drive_c("Elsewhere")
+        os.makedirs(elsewhere)
+        shutil.copy(os.path.join(unix_dir, "Lumora.exe"), elsewhere)
+        other = winebench.WineProcess(prefix, display, r"C:\Elsewhere\Lumora.exe")
+        installed_exe = (DEFAULT_DIR + "\\Lumora.exe").lower()
+        other_exe = r"c:\elsewhere\lumora.exe"
+
         # Second run over the first: Lumora.exe (started above) still runs.
         inst = Installer(prefix, display)
         try:
-            old_file = os.path.join(unix_dir, "Lumora.ini")
-            assert os.path.exists(old_file)
+            inst.wait_until(lambda: inst.images("Lumora.exe") == sorted([installed_exe, other_exe]), "both copies")
             run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在强制关闭！......", STAGE0[1],
                               "发现旧版本存在，正在尝试卸载！......", STAGE0[2]])
-            assert inst.probe("process", "Lumora.exe")[0] == 1, "Lumora.exe was stopped"
-            assert not os.path.exists(unix_dir), "the old installation is removed at stage 0"
-            scripts = scripts_in_temp(prefix)
-            assert len(scripts) == 1, scripts
-            name = os.path.basename(scripts[0])
-            assert re.fullmatch(r"\d{13}_Speed\.bat", name), name
-            with open(scripts[0], "rb") as f:
-                script = f.read().decode("gbk")
-            assert script == f'Rd /s /q "{DEFAULT_DIR}\\"\r\nDel /f /q "{name}"', repr(script)
+            assert inst.images("Lumora.exe") == [other_exe], "only the installation's copy is stopped"
+            # Exactly the old installation's entries went; the person's files stayed.
+            left = sorted(os.path.relpath(os.path.join(r, n), unix_dir)
+                          for r, _, names in os.walk(unix_dir) for n in names)
+            assert left == ["my-settings.cfg", os.path.join("plugins", "mine.dll")], left
+            assert scripts_in_temp(prefix) == [], "no removal script is written"
             run_stage1(inst)
-            assert_tree_is_payload(unix_dir)
-            assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR + "\\")
+            files, _ = payload_entries()
+            for name, data in files.items():
+                with open(os.path.join(unix_dir, name), "rb") as f:
+                    assert f.read() == data, name
+            with open(os.path.join(unix_dir, "plugins", "mine.dll")) as f:
+                assert f.read() == "my plug-in"
+            # Still the folder the first run created: it goes with the last uninstall.
+            assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR)
+            assert registry_values(prefix)["CreatedFolder"] == ("REG_DWORD", 1)
             inst.click("exit")
             assert inst.wait_exit(30) == 0
             assert archives_in_temp(prefix) == []
+            assert log_files_in_temp(prefix) == [], "a good run keeps no log file"
         finally:
             inst.kill()
+            other.kill()
     print("2 runs passed")
     return 0
 
