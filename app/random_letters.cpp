@@ -1,19 +1,45 @@
 #include "app/random_letters.h"
 
-#include <x86intrin.h>
+#include <windows.h>
+#include <bcrypt.h>
 
+#include <cstdio>
 #include <string>
 
+#include "runtime/fatal_error.h"
+#include "runtime/system_function.h"
+
 namespace lumora {
+namespace {
+
+// 32 bits from the system's preferred generator. Without it there is nothing to draw
+// from: a guessable stand-in would bring back predictable temporary names.
+uint32_t RandomBits() {
+  uint32_t bits = 0;
+  const NTSTATUS status = SYSTEM_FUNCTION("bcrypt.dll", BCryptGenRandom)(
+      nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  if (status < 0) {
+    char message[120];
+    snprintf(message, sizeof message, "无法从系统的随机数生成器取得随机数（状态 0x%08lX）",
+             static_cast<unsigned long>(status));
+    FatalRuntimeError(message);
+  }
+  return bits;
+}
+
+}  // namespace
 
 int32_t RandomInRange(int32_t low, int32_t high) {
   if (high < low) return 0;
-  const uint32_t t = static_cast<uint32_t>(__rdtsc());
-  const uint32_t r = t * 23u + 7u;
   const uint32_t span = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
-  // A span of 2^32 wraps to 0: every value is possible, r itself.
-  const uint32_t offset = span == 0 ? r : r % span;
-  return static_cast<int32_t>(static_cast<uint32_t>(low) + offset);
+  // A span of 2^32 wraps to 0: every value is possible, the bits themselves.
+  if (span == 0) return static_cast<int32_t>(RandomBits());
+  // 2^32 mod span: the draws below it are dropped, so that the ones kept cover every
+  // offset equally often (a plain modulo would favour the small offsets).
+  const uint32_t skipped = (0u - span) % span;
+  uint32_t bits = RandomBits();
+  while (bits < skipped) bits = RandomBits();
+  return static_cast<int32_t>(static_cast<uint32_t>(low) + bits % span);
 }
 
 Text RandomLetters(int32_t count, int32_t mode) {

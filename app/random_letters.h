@@ -1,5 +1,6 @@
-// Random numbers from the processor's time-stamp counter: no seed is kept, so calls
-// differ only as far as the counter has moved on.
+// Random numbers from the system's cryptographic random generator (bcrypt.dll, loaded
+// from System32 on first use): no seed and no counter, so a value owes nothing to the
+// moment of the call.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +8,9 @@
 
 namespace lumora {
 
-// low + ((t * 23 + 7) mod 2^32) mod (high - low + 1); 0 when high < low.
+// A value in [low, high], each equally likely; 0 when high < low. The whole 32-bit range
+// (low INT32_MIN, high INT32_MAX) is allowed. A failing generator is the fatal runtime
+// error.
 int32_t RandomInRange(int32_t low, int32_t high);
 // `count` letters: mode 0 lower case, 1 upper case, otherwise lower at odd positions
 // (1, 3, ...) and upper at even ones. Empty for a count of 0 or less.

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "runtime/text_ops.h"
 #include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
@@ -22,10 +23,19 @@ struct LinkSettings {
   const Text* workingDirectory = nullptr;
 };
 
+// Whether the link's own file name (after its last "\") has the extension ".lnk", in any
+// case. Dots in the folders above it do not count: a desktop below C:\Users\j.doe is common.
+bool HasLinkExtension(const Text& linkPath) {
+  size_t dot = std::string::npos;
+  for (GbkChar c : GbkChars(linkPath)) {
+    if (c.Is('\\')) dot = std::string::npos;
+    else if (c.Is('.')) dot = c.pos;
+  }
+  return dot != std::string::npos && ToLowerCase(Text(linkPath.str().substr(dot))) == ".lnk";
+}
+
 Text LinkFileName(const Text& linkPath) {
-  // "." is below 0x40, so it is never the trail byte of a double-byte character.
-  if (linkPath.str().find('.') == std::string::npos) return linkPath + ".lnk";
-  return linkPath;
+  return HasLinkExtension(linkPath) ? linkPath : linkPath + ".lnk";
 }
 
 bool SaveShortcut(const Text& linkPath, const Text& target, const LinkSettings& settings) {

@@ -5,9 +5,10 @@
 namespace lumora {
 
 // Writes a shortcut to `target` at `linkPath`, replacing an existing file. ".lnk" is
-// appended only when the link path holds no "." anywhere (a dot in a directory name
-// counts too). The description is set when given; arguments and working directory only
-// in the five-argument form. Paths of MAX_PATH bytes or more give false.
+// appended unless the link's own file name (the part after the last "\") already ends
+// in ".lnk", in any case; dots in the folders above it do not matter. The description is
+// set when given; arguments and working directory only in the five-argument form. Paths
+// of MAX_PATH bytes or more give false.
 bool CreateShortcut(const Text& linkPath, const Text& target);
 bool CreateShortcut(const Text& linkPath, const Text& target, const Text& description);
 bool CreateShortcut(const Text& linkPath, const Text& target, const Text& description,

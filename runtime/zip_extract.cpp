@@ -9,6 +9,8 @@
 #include <unzip.h>
 #include <iowin32.h>
 
+#include "runtime/result.h"
+#include "runtime/text_ops.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
@@ -20,6 +22,8 @@ constexpr uLong kUnixDirectory = 0x40000000;  // S_IFDIR in the high word
 constexpr DWORD kEntryAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 constexpr uint16_t kExtendedTimestampId = 0x5455;  // "UT"
+constexpr uLong kStored = 0;
+constexpr uLong kDeflated = 8;
 
 struct UnzipFileTraits {
   static unzFile Invalid() { return nullptr; }
@@ -28,8 +32,7 @@ struct UnzipFileTraits {
 };
 using UnzipFile = UniqueHandle<unzFile, UnzipFileTraits>;
 
-// The archive's current entry, open for reading. Closing reports a CRC mismatch, which is
-// deliberately not looked at.
+// The archive's current entry, open for reading.
 class OpenEntry {
  public:
   explicit OpenEntry(unzFile zip) : zip_(zip), open_(unzOpenCurrentFile(zip) == UNZ_OK) {}
@@ -37,6 +40,11 @@ class OpenEntry {
   OpenEntry(const OpenEntry&) = delete;
   OpenEntry& operator=(const OpenEntry&) = delete;
   bool ok() const { return open_; }
+  // Closes the entry; false when all of its data was read and its CRC-32 does not match.
+  bool CloseWithMatchingCrc() {
+    open_ = false;
+    return unzCloseCurrentFile(zip_) != UNZ_CRCERROR;
+  }
  private:
   unzFile zip_;
   bool open_;
@@ -50,24 +58,22 @@ bool IsDirectory(const char* path) {
 // Whether the last character of a GBK path is a "\" (a trail byte 0x5C is not).
 bool EndsWithSeparator(const Text& path) {
   bool last = false;
-  for (size_t i = 0; i < path.size(); ++i) {
-    last = path.byte(i) == '\\';
-    if (IsLeadByte(path.byte(i))) { ++i; last = false; }
-  }
+  for (GbkChar c : GbkChars(path)) last = c.Is('\\');
   return last;
 }
 
-// Creates path and every missing directory above it; true when it exists afterwards.
-// Prefixes that cannot be created (a drive, a UNC server) are passed over.
-bool CreateDirectoryPath(const Text& path) {
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(path.byte(i))) { ++i; continue; }
-    if (path.byte(i) != '\\' || i == 0) continue;
-    std::string prefix = path.str().substr(0, i);
+// Creates path and every missing directory above it; fails with the system's cause when
+// it is no directory afterwards. Prefixes that cannot be created (a drive, a UNC server)
+// are passed over.
+Result CreateDirectoryPath(const Text& path) {
+  for (GbkChar c : GbkChars(path)) {
+    if (!c.Is('\\') || c.pos == 0) continue;
+    std::string prefix = path.str().substr(0, c.pos);
     if (!IsDirectory(prefix.c_str())) CreateDirectoryA(prefix.c_str(), nullptr);
   }
-  if (!IsDirectory(path.c_str())) CreateDirectoryA(path.c_str(), nullptr);
-  return IsDirectory(path.c_str());
+  if (IsDirectory(path.c_str()) || CreateDirectoryA(path.c_str(), nullptr)) return Result::Ok();
+  const DWORD error = GetLastError();
+  return Result::FromError(error, "无法创建文件夹“" + path + "”");
 }
 
 // An entry name comes from the archive: it must name a place below the target. Checked by
@@ -162,6 +168,11 @@ bool LooksLikeZip(const Text& archivePath) {
   return static_cast<int32_t>(value) >= 1;
 }
 
+// A failure of one entry: its name as the archive gives it, then what was wrong.
+Result EntryFailure(const std::string& name, const Text& what) {
+  return Result::Fail(Text(name) + "：" + what);
+}
+
 class Extraction {
  public:
   Extraction(unzFile zip, ZipPieceWriter writePiece)
@@ -186,31 +197,39 @@ class Extraction {
     return (info_.external_fa & kDosDirectory) || (info_.external_fa & kUnixDirectory);
   }
 
-  bool WriteFileEntry(const Text& outputPath) {
-    if (info_.flag & 1) return false;  // encrypted: no passwords here
+  Result WriteFileEntry(const Text& outputPath) {
+    if (info_.flag & 1) return EntryFailure(name_, "已加密，无法解压");  // no passwords here
+    // Any other method would be handed out as it is stored, as if it were the file.
+    if (info_.compression_method != kStored && info_.compression_method != kDeflated)
+      return EntryFailure(name_, "不支持的压缩方式 " +
+                                     ToText(static_cast<int64_t>(info_.compression_method)));
     // An old read-only, hidden or system file would refuse CREATE_ALWAYS.
     SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     OpenEntry entry(zip_);
-    if (!entry.ok()) return false;
+    if (!entry.ok()) return EntryFailure(name_, "文件头已损坏");
     EntryTimes times = DosTimes(info_.dosDate);
     ApplyExtendedTimestamp(centralExtra_, times);
     ApplyExtendedTimestamp(LocalExtra(), times);
     DWORD attributes = static_cast<DWORD>(info_.external_fa) & kEntryAttributes;
     FileHandle file(CreateFileA(outputPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    if (!CopyData(file.get())) {
+    if (!file) {
+      const DWORD error = GetLastError();
+      return Result::FromError(error, Text(name_) + "：无法创建文件“" + outputPath + "”");
+    }
+    Result copied = CopyData(file.get(), entry);
+    if (!copied) {
       // A half-written file must not pass for an extracted one (a full disk, a damaged entry).
       file.reset();
       SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileA(outputPath.c_str());
-      return false;
+      return copied;
     }
     SetFileTime(file.get(), times.hasCreation ? &times.creation : nullptr,
                 times.hasAccess ? &times.access : nullptr, times.hasWrite ? &times.write : nullptr);
     file.reset();
     SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return true;
+    return Result::Ok();
   }
 
  private:
@@ -222,13 +241,29 @@ class Extraction {
     return extra;
   }
 
-  bool CopyData(HANDLE file) {
+  // Copies the entry's data and checks it: the end of the data must come at the declared
+  // size (the CRC-32 is only compared once all of it was read), and the CRC-32 must match.
+  Result CopyData(HANDLE file, OpenEntry& entry) {
+    ZPOS64_T total = 0;
     for (;;) {
       int read = unzReadCurrentFile(zip_, piece_.data(), kPieceSize);
-      if (read < 0) return false;  // read or inflate error
-      if (read == 0) return true;
-      if (!writePiece_(file, piece_.data(), static_cast<DWORD>(read))) return false;
+      if (read < 0) return ReadFailure(read);
+      if (read == 0) break;
+      if (!writePiece_(file, piece_.data(), static_cast<DWORD>(read))) {
+        const DWORD error = GetLastError();
+        return Result::FromError(error, Text(name_) + "：写入文件失败");
+      }
+      total += static_cast<ZPOS64_T>(read);
     }
+    if (total != info_.uncompressed_size) return EntryFailure(name_, "数据不完整");
+    if (!entry.CloseWithMatchingCrc()) return EntryFailure(name_, "数据校验失败（CRC-32 不符）");
+    return Result::Ok();
+  }
+
+  Result ReadFailure(int error) const {
+    if (error == Z_BUF_ERROR) return EntryFailure(name_, "数据不完整");  // inflate ran out of data
+    if (error == UNZ_ERRNO) return EntryFailure(name_, "无法读取压缩包中的数据");
+    return EntryFailure(name_, "数据已损坏，无法解压");
   }
 
   unzFile zip_;
@@ -239,21 +274,27 @@ class Extraction {
   std::vector<uint8_t> centralExtra_;
 };
 
-}  // namespace
-
-int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
-                      const ZipProgressHandler& onProgress, ZipPieceWriter writePiece) {
-  if (archivePath.empty() || targetDir.empty() ||
-      GetFileAttributesA(archivePath.c_str()) == INVALID_FILE_ATTRIBUTES)
+int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHandler& onProgress,
+            ZipPieceWriter writePiece, Result& why) {
+  if (archivePath.empty()) { why = Result::Fail("未指定压缩包"); return -1; }
+  if (targetDir.empty()) { why = Result::Fail("未指定解压目标文件夹"); return -1; }
+  if (GetFileAttributesA(archivePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    why = Result::FromError(error, "找不到压缩包“" + archivePath + "”");
     return -1;
-  if (!IsDirectory(targetDir.c_str()) && !CreateDirectoryPath(targetDir)) return 0;
-  if (!LooksLikeZip(archivePath)) return 0;
+  }
+  if (!IsDirectory(targetDir.c_str())) {
+    why = CreateDirectoryPath(targetDir);
+    if (!why) return 0;
+  }
+  const Result unreadable = Result::Fail("“" + archivePath + "”不是可读的ZIP压缩包");
+  if (!LooksLikeZip(archivePath)) { why = unreadable; return 0; }
 
   zlib_filefunc64_def files;
   fill_win32_filefunc64A(&files);  // the path is ANSI (GBK) text
   UnzipFile zip(unzOpen2_64(archivePath.c_str(), &files));
   unz_global_info64 global;
-  if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return 0;
+  if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) { why = unreadable; return 0; }
   const int count = static_cast<int>(std::min<ZPOS64_T>(global.number_entry, INT_MAX));
   if (count == 0) return 1;
 
@@ -262,20 +303,41 @@ int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {
     // A damaged central record fails the extraction instead of ending it quietly short.
-    if (step != UNZ_OK || !extraction.ReadEntryInfo()) return 0;
-    if (!StaysInsideTarget(extraction.name())) return 0;
+    if (step != UNZ_OK || !extraction.ReadEntryInfo()) {
+      why = Result::Fail("压缩包目录在第 " + ToText(index + 1) + " 项处已损坏");
+      return 0;
+    }
+    if (!StaysInsideTarget(extraction.name())) {
+      why = EntryFailure(extraction.name(), "文件名指向目标文件夹之外，已拒绝");
+      return 0;
+    }
     std::string relative = extraction.name();
     std::replace(relative.begin(), relative.end(), '/', '\\');  // 0x2F is never a trail byte
     const Text outputPath = base + Text(relative);
     if (extraction.IsDirectoryEntry()) {
-      if (!IsDirectory(outputPath.c_str()) && !CreateDirectoryPath(outputPath)) return 0;
-    } else if (!extraction.WriteFileEntry(outputPath)) {
-      return 0;
+      if (!IsDirectory(outputPath.c_str())) {
+        why = CreateDirectoryPath(outputPath);
+        if (!why) return 0;
+      }
+    } else {
+      why = extraction.WriteFileEntry(outputPath);
+      if (!why) return 0;
     }
     if (onProgress) onProgress(index, count, outputPath);
     step = unzGoToNextFile(zip.get());
   }
   return 1;
+}
+
+}  // namespace
+
+int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
+                      const ZipProgressHandler& onProgress, ZipPieceWriter writePiece,
+                      Result* why) {
+  Result outcome = Result::Ok();
+  const int result = Extract(archivePath, targetDir, onProgress, writePiece, outcome);
+  if (why) *why = result == 1 ? Result::Ok() : outcome;
+  return result;
 }
 
 }  // namespace lumora

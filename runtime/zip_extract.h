@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -16,11 +17,14 @@ using ZipPieceWriter = bool (*)(HANDLE file, const void* data, DWORD size);
 
 // Extracts every entry of the archive below targetDir, creating targetDir first.
 // Results: 1 success; -1 when archivePath or targetDir is empty or the archive file does
-// not exist; 0 for any other failure. Extraction stops at the first failing entry (an
-// entry whose name leaves targetDir counts as one); entries written before it stay, the
-// failing entry leaves no partial file behind.
+// not exist; 0 for any other failure. Extraction stops at the first failing entry: a name
+// that leaves targetDir, an encrypted entry, a compression method other than stored and
+// deflated, data that is damaged, ends before its declared size or fails its CRC-32, or a
+// file that cannot be written. Entries written before it stay; the failing entry leaves
+// no partial file behind. On failure `why` (when given) receives the cause, naming the
+// entry; on success Result::Ok().
 int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
                       const ZipProgressHandler& onProgress = nullptr,
-                      ZipPieceWriter writePiece = nullptr);
+                      ZipPieceWriter writePiece = nullptr, Result* why = nullptr);
 
 }  // namespace lumora

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "app/log.h"
@@ -84,6 +85,33 @@ TEST(RandomLetters, CaseFollowsMode) {
     EXPECT_TRUE(r >= -2 && r <= 2) << r;
   }
   EXPECT_NE(RandomLetters(16, 2), RandomLetters(16, 2));
+}
+
+// Where consecutive calls share some regularity (a time-stamp counter that advances in
+// steps of 26 gave one letter for every call) letters go missing and runs appear.
+TEST(RandomLetters, DrawsEveryValueAndNoRuns) {
+  int seen[26] = {};
+  int repeats = 0;
+  int32_t previous = -1;
+  for (int draw = 0; draw < 26 * 40; ++draw) {
+    const int32_t letter = RandomInRange('a', 'z');
+    ASSERT_TRUE(letter >= 'a' && letter <= 'z') << letter;
+    ++seen[letter - 'a'];
+    if (letter == previous) ++repeats;
+    previous = letter;
+  }
+  for (int i = 0; i < 26; ++i) EXPECT_GT(seen[i], 0) << static_cast<char>('a' + i);
+  EXPECT_LT(repeats, 120);  // about 40 expected
+  for (int32_t value : {-2, -1, 0, 1, 2}) {
+    bool found = false;
+    for (int draw = 0; draw < 200 && !found; ++draw) found = RandomInRange(-2, 2) == value;
+    EXPECT_TRUE(found) << value;
+  }
+  // The full 32-bit span: both halves show up.
+  int negative = 0;
+  for (int draw = 0; draw < 64; ++draw) negative += RandomInRange(INT32_MIN, INT32_MAX) < 0;
+  EXPECT_GT(negative, 0);
+  EXPECT_LT(negative, 64);
 }
 
 TEST(LogLine, TimeWithoutLeadingZeros) {

@@ -56,16 +56,19 @@ class CreateShortcutTest : public ::testing::Test {
   Text folder_, target_;
 };
 
-TEST_F(CreateShortcutTest, AddsTheLinkExtensionOnlyWhenThePathHasNoDot) {
-  // A dot anywhere, a folder name included, keeps the path as it is.
-  const Text dotted = folder_ + "\\v1.0";
+TEST_F(CreateShortcutTest, AddsTheLinkExtensionUnlessTheNameHasIt) {
+  // Only the link's own name counts: a dot in a folder above it (a desktop below
+  // C:\Users\j.doe) or elsewhere in the name does not stand for ".lnk".
+  const Text dotted = folder_ + "\\j.doe";
   ASSERT_TRUE(CreateDirectoryA(dotted.c_str(), nullptr));
   struct Case { Text link; Text file; };
   const Case cases[] = {
       {folder_ + "\\VantorLumora", folder_ + "\\VantorLumora.lnk"},
       {folder_ + "\\卸载Lumora", folder_ + "\\卸载Lumora.lnk"},
+      {dotted + "\\VantorLumora", dotted + "\\VantorLumora.lnk"},
+      {dotted + "\\Lumora 2.0", dotted + "\\Lumora 2.0.lnk"},
       {folder_ + "\\Named.lnk", folder_ + "\\Named.lnk"},
-      {dotted + "\\VantorLumora", dotted + "\\VantorLumora"},
+      {folder_ + "\\Upper.LNK", folder_ + "\\Upper.LNK"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(CreateShortcut(c.link, target_)) << c.link.str();
@@ -75,7 +78,9 @@ TEST_F(CreateShortcutTest, AddsTheLinkExtensionOnlyWhenThePathHasNoDot) {
     EXPECT_EQ(contents.description, "");
     EXPECT_EQ(contents.arguments, "");
   }
-  EXPECT_FALSE(FileExists(dotted + "\\VantorLumora.lnk"));
+  EXPECT_FALSE(FileExists(dotted + "\\VantorLumora"));
+  EXPECT_FALSE(FileExists(folder_ + "\\Upper.LNK.lnk"));
+  EXPECT_FALSE(FileExists(folder_ + "\\Named.lnk.lnk"));
 }
 
 TEST_F(CreateShortcutTest, ReplacesAnExistingFile) {

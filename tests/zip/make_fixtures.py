@@ -29,8 +29,11 @@ def entry(name, data=b"", method=8, attr=0, dos=DOS_2021_06_15_134530, local_ext
 
 def build(entries, damage=None):
     """The archive's bytes. damage: (kind, index): 'data' flips the first data byte,
-    'inflate' makes the deflated data invalid part-way,
-    'local' breaks a local header signature, 'central' a central record signature."""
+    'crc' changes the CRC-32 in both headers, 'inflate' makes the deflated data invalid
+    part-way, 'cut' keeps the first half of the stored or deflated bytes, 'early' deflates
+    only the first half of the data (a whole stream that ends early), 'local' breaks a
+    local header signature, 'central' a central record signature. The sizes and CRC-32
+    in the headers stay those of the whole data unless the damage is to them."""
     out, central = bytearray(), bytearray()
     for i, e in enumerate(entries):
         raw = e["data"]
@@ -39,6 +42,13 @@ def build(entries, damage=None):
             c = zlib.compressobj(6, zlib.DEFLATED, -15)
             body = c.compress(raw) + c.flush()
         crc = zlib.crc32(raw)
+        if damage == ("crc", i):
+            crc ^= 0x00010000
+        if damage == ("cut", i):
+            body = body[:len(body) // 2]
+        if damage == ("early", i):
+            c = zlib.compressobj(6, zlib.DEFLATED, -15)
+            body = c.compress(raw[:len(raw) // 2]) + c.flush()
         if damage == ("data", i):
             body = bytes([body[0] ^ 0xFF]) + body[1:]
         if damage == ("inflate", i):  # 40,000 good bytes, then a block of the reserved type 3
@@ -121,6 +131,18 @@ def main():
     write(os.path.join(out, "badcentral.zip"), build(two, damage=("central", 1)))
     write(os.path.join(out, "encrypted.zip"),
           build([two[0], entry("second.txt", b"second", method=0, flag=1)]))
+    # The second entry damaged in each way extraction must refuse; its name is GBK text.
+    second = "第二.txt".encode("gbk")
+    damaged = {
+        "crcfield.zip": (entry(second, DEFLATED), "crc"),
+        "cutstored.zip": (entry(second, DEFLATED[:3000], method=0), "cut"),
+        "cutdeflated.zip": (entry(second, DEFLATED), "cut"),
+        "earlydeflated.zip": (entry(second, DEFLATED), "early"),
+        "method12.zip": (entry(second, b"second", method=12), None),
+        "method99.zip": (entry(second, b"second", method=99), None),
+    }
+    for name, (middle, kind) in damaged.items():
+        write(os.path.join(out, name), build([two[0], middle, two[2]], damage=(kind, 1)))
     for i, name in enumerate(TRAVERSAL):
         write(os.path.join(out, "traversal%02d.zip" % i),
               build([entry("ok.txt", b"ok", method=0), entry(name, b"escaped", method=0)]))

@@ -100,7 +100,10 @@ int piecesWritten = 0;
 int failAtPiece = 0;  // 0: never
 bool NotingWriter(HANDLE file, const void* data, DWORD size) {
   largestPiece = std::max(largestPiece, size);
-  if (++piecesWritten == failAtPiece) return false;  // the disk is full
+  if (++piecesWritten == failAtPiece) {  // the disk is full
+    SetLastError(ERROR_DISK_FULL);
+    return false;
+  }
   DWORD written = 0;
   return WriteFile(file, data, size, &written, nullptr) && written == size;
 }
@@ -117,7 +120,7 @@ class MainArchive : public testing::Test {
                                 [](int index, int count, const Text& path) {
                                   progress_.emplace_back(index, count, path.str());
                                 },
-                                NotingWriter);
+                                NotingWriter, &why_);
     // Before any test reads a file and moves its access time.
     times_[0] = TimesOf(target_ + "\\stored.txt");
     times_[1] = TimesOf(target_ + "\\timed.txt");
@@ -133,16 +136,19 @@ class MainArchive : public testing::Test {
   }
   static std::string target_;
   static int result_;
+  static Result why_;
   static std::vector<std::tuple<int, int, std::string>> progress_;
   static Times times_[2];
 };
 Times MainArchive::times_[2];
 std::string MainArchive::target_;
 int MainArchive::result_;
+Result MainArchive::why_ = Result::Fail("not set");
 std::vector<std::tuple<int, int, std::string>> MainArchive::progress_;
 
 TEST_F(MainArchive, WritesEveryEntryInPieces) {
   ASSERT_EQ(result_, 1);
+  EXPECT_TRUE(why_.ok()) << why_.message().str();
   EXPECT_EQ(ReadAll(target_ + "\\stored.txt"), kStored);
   EXPECT_EQ(ReadAll(target_ + "\\deflated.bin"), Compressible(100000));
   EXPECT_TRUE(IsDir(target_ + "\\dosdir"));   // DOS directory attribute
@@ -195,33 +201,52 @@ TEST(ExtractZipArchive, ReplacesReadOnlyAndHiddenFiles) {
   EXPECT_EQ(Attributes(target + "\\readonly.txt") & kKeptAttributes, 0u);
 }
 
-TEST(ExtractZipArchive, ResultsAndFilesLeftByEachArchive) {
+bool Contains(const Text& text, const char* part) { return text.str().find(part) != std::string::npos; }
+
+// The result, what the target holds afterwards and the cause handed back (GBK text, which
+// names the failing entry as the archive does).
+TEST(ExtractZipArchive, ResultsFilesAndCauseForEachArchive) {
   struct Case {
     const char* archive;
     int result;
     std::vector<std::string> present;  // the target's whole content afterwards
+    const char* cause;
   };
   const Case cases[] = {
-      {"missing.zip", -1, {}},
-      {"notzip.zip", 0, {}},
-      {"truncated.zip", 0, {}},
-      {"nodir.zip", 0, {}},  // a file in a folder without a directory entry
-      {"badinflate.zip", 0, {"first.txt"}},  // no partial second.txt either
-      {"badlocal.zip", 0, {"first.txt"}},
-      {"badcentral.zip", 0, {"first.txt"}},
-      {"encrypted.zip", 0, {"first.txt"}},
-      {"crc.zip", 1, {"first.txt", "second.txt", "third.txt"}},  // a CRC mismatch is not fatal
+      {"missing.zip", -1, {}, "找不到压缩包"},
+      {"notzip.zip", 0, {}, "不是可读的ZIP压缩包"},
+      {"truncated.zip", 0, {}, "不是可读的ZIP压缩包"},
+      {"nodir.zip", 0, {}, "sub/file.txt：无法创建文件"},  // its folder has no directory entry
+      {"badinflate.zip", 0, {"first.txt"}, "second.txt：数据已损坏"},
+      {"badlocal.zip", 0, {"first.txt"}, "second.txt：文件头已损坏"},
+      {"badcentral.zip", 0, {"first.txt"}, "第 2 项"},
+      {"encrypted.zip", 0, {"first.txt"}, "second.txt：已加密"},
+      // Damaged data: never a file of that entry, and nothing after it.
+      {"crc.zip", 0, {"first.txt"}, "second.txt：数据校验失败（CRC-32 不符）"},
+      {"crcfield.zip", 0, {"first.txt"}, "第二.txt：数据校验失败（CRC-32 不符）"},
+      {"cutstored.zip", 0, {"first.txt"}, "第二.txt：数据不完整"},
+      {"cutdeflated.zip", 0, {"first.txt"}, "第二.txt：数据不完整"},
+      {"earlydeflated.zip", 0, {"first.txt"}, "第二.txt：数据不完整"},
+      {"method12.zip", 0, {"first.txt"}, "第二.txt：不支持的压缩方式 12"},
+      {"method99.zip", 0, {"first.txt"}, "第二.txt：不支持的压缩方式 99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
     std::string target = FreshDir() + "\\t";
-    EXPECT_EQ(ExtractZipArchive(Text(Fixture(c.archive)), Text(target)), c.result);
+    Result why = Result::Ok();
+    EXPECT_EQ(ExtractZipArchive(Text(Fixture(c.archive)), Text(target), nullptr, nullptr, &why),
+              c.result);
     EXPECT_EQ(IsDir(target), c.result != -1);  // -1 before the target is made
     EXPECT_EQ(List(target), c.present);
+    EXPECT_FALSE(why.ok());
+    EXPECT_TRUE(Contains(why.message(), c.cause)) << why.message().str();
   }
   std::string target = FreshDir();
-  EXPECT_EQ(ExtractZipArchive(Text(), Text(target)), -1);
-  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text()), -1);
+  Result why = Result::Ok();
+  EXPECT_EQ(ExtractZipArchive(Text(), Text(target), nullptr, nullptr, &why), -1);
+  EXPECT_FALSE(why.message().empty());
+  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(), nullptr, nullptr, &why), -1);
+  EXPECT_FALSE(why.message().empty());
   EXPECT_TRUE(List(target).empty());
 }
 
@@ -235,7 +260,9 @@ TEST(ExtractZipArchive, RefusesNamesLeavingTheTarget) {
     SCOPED_TRACE(name);
     std::string sandbox = FreshDir();
     std::string target = sandbox + "\\t1\\t2";
-    EXPECT_EQ(ExtractZipArchive(Text(Fixture(name)), Text(target)), 0);
+    Result why = Result::Ok();
+    EXPECT_EQ(ExtractZipArchive(Text(Fixture(name)), Text(target), nullptr, nullptr, &why), 0);
+    EXPECT_TRUE(Contains(why.message(), "文件名指向目标文件夹之外")) << why.message().str();
     EXPECT_EQ(List(target), std::vector<std::string>{"ok.txt"});
     EXPECT_EQ(List(sandbox), std::vector<std::string>{"t1"});
     EXPECT_EQ(List(sandbox + "\\t1"), std::vector<std::string>{"t2"});
@@ -260,9 +287,12 @@ TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
   std::string target = FreshDir();
   piecesWritten = 0;
   failAtPiece = 3;  // the second piece of deflated.bin, after stored.txt's one
-  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, NotingWriter), 0);
+  Result why = Result::Ok();
+  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, NotingWriter, &why), 0);
   failAtPiece = 0;
   EXPECT_EQ(List(target), std::vector<std::string>{"stored.txt"});
+  EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_TRUE(Contains(why.message(), "deflated.bin：写入文件失败")) << why.message().str();
 }
 
 }  // namespace
