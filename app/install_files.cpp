@@ -85,8 +85,7 @@ bool InstallFiles() {
   Result why = Result::Ok();
   {
     BenchSpan span("extract");
-    extracted = ExtractZipArchive(ArchivePath, InstallDir);
-    if (extracted != 1) why = Result::Fail("解压失败");
+    extracted = ExtractZipArchive(ArchivePath, InstallDir, nullptr, nullptr, &why);
   }
   ReleaseArchiveHold();
   if (extracted != 1) {
