@@ -7,7 +7,7 @@ import time
 
 import winebench
 from installer_driver import (UNINSTALL_KEY, Installer, archives_in_temp, assert_tree_is_payload,
-                              registry_values, scripts_in_temp)
+                              log_files_in_temp, registry_values, scripts_in_temp)
 
 DEFAULT_DIR = r"C:\Program Files\VantorLumora"
 READY = "选择安装路径！按下一步开始安装！"
@@ -46,7 +46,7 @@ def typed_path_with_space_and_chinese(display):
             inst.click("next")
             inst.wait_for_message("安装完成欢迎使用！点击开始即可打开Lumora")
             assert_tree_is_payload(prefix.unix_path(typed))  # exactly as typed, nothing appended
-            assert registry_values(prefix)["AppPath"] == ("REG_SZ", typed + "\\")
+            assert registry_values(prefix)["AppPath"] == ("REG_SZ", typed)
             inst.wait_until(lambda: inst.state()["next"], "Next enabled")
             inst.click("next")
             assert inst.wait_exit(30) == 0
@@ -71,12 +71,15 @@ def failure(display, prepare, log_line, box_text):
             assert scripts_in_temp(prefix) == []
             prepare(inst, prefix)
             inst.click("next")
-            box = inst.wait_until(inst.box, "the error box")
-            assert box == ("错误", box_text), box
+            title, text = inst.wait_until(inst.box, "the error box")
+            # The box's own text first, then why, then where the log file is.
+            assert title == "错误" and text.startswith(box_text + "\r\n\r\n原因："), text
+            assert "日志文件：" in text, text
             assert inst.log_messages()[1][-1] == log_line, inst.log_messages()
             inst.probe("box-ok")
-            assert inst.wait_exit(30) == 0
+            assert inst.wait_exit(30) == 2, "a failed installation ends with exit code 2"
             assert archives_in_temp(prefix) == []
+            assert len(log_files_in_temp(prefix)) == 1, "the failed run's log file is kept"
             assert "DisplayName" not in registry_values(prefix), "nothing registered"
         finally:
             inst.kill()

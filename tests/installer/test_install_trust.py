@@ -1,0 +1,209 @@
+"""What the installer may and may not touch, tried as a person would: a registered folder
+that holds none of our programs, a typed folder with a person's files in it through
+install, upgrade and uninstall, typed paths it must refuse, a damaged archive and an
+extraction that fails half-way. Nothing of the person's is ever removed or changed, and
+a failure is never reported as success."""
+import os
+import re
+import sys
+
+import winebench
+from installer_driver import (EXE, Installer, archives_in_temp, log_files_in_temp, payload_entries,
+                              read_log_file, registry_values)
+
+READY = "选择安装路径！按下一步开始安装！"
+OLD_FOUND = "发现旧版本存在，正在尝试卸载！......"
+NOT_OURS = "旧版本目录中没有找到本软件，已跳过卸载！"
+DONE = "安装完成欢迎使用！点击开始即可打开Lumora"
+DAMAGED_EXE = os.path.join(os.path.dirname(EXE), "tests", "installer", "damaged", "LumoraSetup.exe")
+
+
+def register_old_version(prefix, app_path):
+    code, out = prefix.run("reg", "add", r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VantorLumora",
+                           "/v", "AppPath", "/t", "REG_SZ", "/d", app_path, "/f")
+    assert code == 0, out
+
+
+def to_state1(inst):
+    inst.click("next")
+    inst.wait_for_message(READY)
+    inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+
+
+def put(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def tree(unix_dir):
+    """{relative path: content} of every file below unix_dir, and its folders."""
+    files, dirs = {}, set()
+    for root, subdirs, names in os.walk(unix_dir):
+        dirs.update(os.path.relpath(os.path.join(root, d), unix_dir) for d in subdirs)
+        for n in names:
+            with open(os.path.join(root, n), "rb") as f:
+                files[os.path.relpath(os.path.join(root, n), unix_dir)] = f.read()
+    return files, dirs
+
+
+def install_to(inst, path):
+    inst.type_path(path)
+    inst.wait_until(lambda: inst.state()["path_text"] == path, "the typed path")
+    inst.click("next")
+    inst.wait_for_message(DONE)
+    inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+
+
+def foreign_registered_folder(display):
+    """AppPath names a folder of the person's own: nothing in it is touched."""
+    with winebench.Prefix() as prefix:
+        user_data = prefix.unix_path(r"C:\UserData")
+        put(os.path.join(user_data, "letters.doc"), "a letter")
+        put(os.path.join(user_data, "Lumora.ini"), "not ours, though the name is")
+        before = tree(user_data)
+        register_old_version(prefix, "C:\\UserData")
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            messages = inst.log_messages()[1]
+            assert messages[messages.index(OLD_FOUND) + 1] == NOT_OURS, messages
+            assert tree(user_data) == before
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+        finally:
+            inst.kill()
+
+
+def typed_folder_with_a_persons_files(display):
+    """Installed into C:\\Games, which holds a save game; then upgraded, then uninstalled:
+    the save game and the folder stay through all three."""
+    with winebench.Prefix() as prefix:
+        games = prefix.unix_path(r"C:\Games")
+        put(os.path.join(games, "save.dat"), "level 42")
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            install_to(inst, r"C:\Games")
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+        finally:
+            inst.kill()
+        values = registry_values(prefix)
+        assert values["AppPath"] == ("REG_SZ", r"C:\Games"), values["AppPath"]
+        assert values["CreatedFolder"] == ("REG_DWORD", 0)
+        put(os.path.join(games, "plugins", "mine.dll"), "a person's plug-in")
+
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            files, dirs = tree(games)
+            assert files == {"save.dat": b"level 42", os.path.join("plugins", "mine.dll"): b"a person's plug-in"}, sorted(files)
+            install_to(inst, r"C:\Games")
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+        finally:
+            inst.kill()
+
+        code, out = prefix.run(r"C:\Games\uninstall.exe", "/S")
+        assert code == 0, (code, out)
+        files, dirs = tree(games)
+        # The running uninstaller's own file, renamed aside, goes at the next restart.
+        files = {k: v for k, v in files.items() if not re.fullmatch(r"lum[0-9a-fA-F]+\.tmp", k)}
+        assert files == {"save.dat": b"level 42", os.path.join("plugins", "mine.dll"): b"a person's plug-in"}, sorted(files)
+        assert registry_values(prefix) == {}
+
+
+def refused_paths(display):
+    """Each unusable path: a box saying what is wrong, the wizard stays at the path choice
+    with Next enabled, nothing is written; then a good path still installs."""
+    cases = ["", ".", "Lumora", r"C:Lumora", r"C:\Games\CON", r"C:\Games\nul.txt", "C:\\", r"C:\a|b"]
+    with winebench.Prefix() as prefix:
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            before = inst.log_messages()
+            for typed in cases:
+                inst.type_path(typed)
+                inst.wait_until(lambda: inst.state()["path_text"] == typed, f"the typed path {typed!r}")
+                inst.click("next")
+                box = inst.wait_until(inst.box, f"the box for {typed!r}")
+                assert box[0] == "安装路径" and box[1], (typed, box)
+                inst.probe("box-ok")
+                inst.wait_until(lambda: inst.box() is None, "the box to close")
+                state = inst.state()
+                assert state["next"] and state["path"] and state["browse"], (typed, state)
+                assert inst.log_messages() == before, (typed, inst.log_messages())
+            assert not os.path.exists(prefix.drive_c("Lumora"))
+            assert "AppPath" not in registry_values(prefix)
+            # Normalised before it is used and stored.
+            install_to(inst, r"C:\Games\.\x\..\Lumora. \\")
+            assert registry_values(prefix)["AppPath"] == ("REG_SZ", r"C:\Games\Lumora")
+            assert os.path.isfile(prefix.drive_c("Games", "Lumora", "Lumora.exe"))
+        finally:
+            inst.kill()
+
+
+def failed_installation(display, exe, prepare, cause_part):
+    """Stage 1 fails: the error box gives the cause and the log file, exit code 2, nothing
+    registered, the target exactly as it was, the log file kept with the cause in it."""
+    with winebench.Prefix() as prefix:
+        target = prefix.unix_path(r"C:\Games")
+        prepare(target)
+        before = tree(target) if os.path.isdir(target) else None
+        inst = Installer(prefix, display, exe=exe)
+        try:
+            to_state1(inst)
+            inst.type_path(r"C:\Games")
+            inst.wait_until(lambda: inst.state()["path_text"] == r"C:\Games", "the typed path")
+            inst.click("next")
+            title, text = inst.wait_until(inst.box, "the error box")
+            assert title == "错误", title
+            first, _, rest = text.partition("\n")
+            assert first.strip() == "释放安装文件失败！", text
+            assert "原因：" in rest and cause_part in rest, text
+            logs = log_files_in_temp(prefix)
+            assert len(logs) == 1, logs
+            assert "日志文件：C:\\" in rest and os.path.basename(logs[0]) in rest, text
+            inst.probe("box-ok")
+            assert inst.wait_exit(30) == 2
+        finally:
+            inst.kill()
+        assert registry_values(prefix) == {}, "nothing registered"
+        after = tree(target) if os.path.isdir(target) else None
+        assert after == before, (before and sorted(before[0]), after and sorted(after[0]))
+        assert archives_in_temp(prefix) == []
+        logs = log_files_in_temp(prefix)
+        assert len(logs) == 1, logs
+        log = read_log_file(logs[0])
+        assert "释放安装文件失败！" in log and "原因：" in log and cause_part in log, log
+
+
+def nothing_there(target):
+    pass
+
+
+def a_folder_where_a_file_goes(target):
+    # A person's folder of the name of a late entry: extraction fails when it gets there,
+    # after writing the entries before it.
+    put(os.path.join(target, "save.dat"), "level 42")
+    os.makedirs(os.path.join(target, "LumoraUpdate.exe"))
+    put(os.path.join(target, "LumoraUpdate.exe", "notes.txt"), "mine")
+
+
+def main():
+    assert os.path.isfile(DAMAGED_EXE), DAMAGED_EXE
+    files, _ = payload_entries()
+    assert "LumoraUpdate.exe" in files and "Lumora.ini" in files
+    with winebench.Display() as display:
+        foreign_registered_folder(display)
+        typed_folder_with_a_persons_files(display)
+        refused_paths(display)
+        failed_installation(display, DAMAGED_EXE, nothing_there, "Lumora.ini")
+        failed_installation(display, EXE, a_folder_where_a_file_goes, "LumoraUpdate.exe")
+    print("5 scenarios passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
