@@ -33,7 +33,6 @@ extern const ByteSpan BrowseImage;      // 60 x 30, normal state only
 // Texts, GBK, CRLF between lines, no final line break.
 extern const ByteSpan IntroText;              // the log box's first content
 extern const ByteSpan TitleLine;              // heads the log from the first press of Next
-extern const ByteSpan RemovalScriptTemplate;  // batch script with the placeholders 根目录, 执行文件名
 
 // The publisher's forum (scheme and host); IntroText names the same address.
 extern const char ForumUrl[];

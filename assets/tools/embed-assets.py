@@ -8,7 +8,7 @@ names the file and what is wrong with it. Uses the standard library only.
 
 Asset folder (replaceable): one file per constant, named after it: *.png pictures, *.wav
 sounds and IntroText.txt. Text folder (the program's own): TitleLine.txt,
-RemovalScriptTemplate.txt, ForumUrl.txt. Texts are UTF-8 with LF lines; they are embedded
+ForumUrl.txt. Texts are UTF-8 with LF lines; they are embedded
 as GBK with CRLF lines and without a final line break. "{ForumUrl}" in a text becomes the
 forum address.
 """
@@ -29,7 +29,7 @@ SOUNDS = ["StartSound", "ExitSound", "ClickSound", "ErrorSound", "DoneSound"]
 # The exit sound plays during a 4,500 ms wait after which the process ends.
 LONGEST = {"ExitSound": 4.5}
 ASSET_TEXTS = ["IntroText"]
-PROGRAM_TEXTS = ["TitleLine", "RemovalScriptTemplate"]
+PROGRAM_TEXTS = ["TitleLine"]
 
 
 class AssetError(Exception):

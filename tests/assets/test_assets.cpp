@@ -113,22 +113,12 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
   EXPECT_LT(ExitSound.size, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
 }
 
-TEST(BuiltInTexts, TitleLineAndRemovalScriptAreExactGbk) {
+TEST(BuiltInTexts, TitleLineIsExactGbk) {
   // 18 spaces, 《VantorLumora》安装程序
   const std::string title = std::string(18, ' ') +
       "\xA1\xB6" "VantorLumora" "\xA1\xB7" "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2";
   EXPECT_EQ(title, Bytes(TitleLine));
-  // Rd /s /q "根目录" CRLF Del /f /q "执行文件名", no final line break.
-  const std::string script =
-      "Rd /s /q \"\xB8\xF9\xC4\xBF\xC2\xBC\"\r\n"
-      "Del /f /q \"\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE\xC3\xFB\"";
-  EXPECT_EQ(41u, RemovalScriptTemplate.size);
-  EXPECT_EQ(script, Bytes(RemovalScriptTemplate));
-  // The compiler's own GBK for the placeholders the install steps search for.
-  EXPECT_NE(std::string::npos, Bytes(RemovalScriptTemplate).find("根目录"));
-  EXPECT_NE(std::string::npos, Bytes(RemovalScriptTemplate).find("执行文件名"));
   ExpectZeroAfter("TitleLine", TitleLine);
-  ExpectZeroAfter("RemovalScriptTemplate", RemovalScriptTemplate);
 }
 
 TEST(BuiltInTexts, IntroTextIsWrappedGbkNamingTheForum) {
