@@ -2,7 +2,9 @@
 empty folder; the settings file of 199 bytes; real Windows programs and libraries.
 And the packer refuses a publisher's folder that lacks the two programs the installer
 names, and packs a whole tree (folders before what they hold) when they are there."""
+import ast
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -13,6 +15,7 @@ import winebench
 from payload_build import ARCHIVE, publisher_folder
 
 PACKER = os.path.join(winebench.SOURCE_DIR, "assets", "payload", "make_archive.py")
+ENTRY_LISTER = os.path.join(winebench.SOURCE_DIR, "assets", "payload", "write_entry_list.py")
 
 EXPECTED = [  # name, method
     ("Lumora.exe", zipfile.ZIP_DEFLATED),
@@ -92,11 +95,39 @@ def check_publisher_folder():
             ("uninstall.exe", zipfile.ZIP_DEFLATED), ("data/", zipfile.ZIP_STORED),
             ("data/a.bin", zipfile.ZIP_DEFLATED), ("data/empty/", zipfile.ZIP_STORED)], names
 
+        # The uninstaller's list of such a folder is the archive's, in the same order.
+        header = os.path.join(work, "entries.h")
+        listed = subprocess.run([sys.executable, ENTRY_LISTER, "--name", "kX", header, "--folder", folder],
+                                capture_output=True, text=True)
+        assert listed.returncode == 0, listed.stderr
+        assert listed_entries(header) == [n for n, _ in names]
+
+
+def listed_entries(header):
+    """The names in a generated entry list header, as bytes decoded like the archive's."""
+    with open(header, encoding="ascii") as f:
+        literals = re.findall(r'^    ((?:"(?:[^"\\]|\\.)*"\s*)+),$', f.read(), re.M)
+    return [ast.literal_eval("b" + " b".join(re.findall(r'"(?:[^"\\]|\\.)*"', lit))).decode("utf-8")
+            for lit in literals]
+
+
+def check_entry_lists():
+    """What the installer records and both programs fall back on is what was packed."""
+    with zipfile.ZipFile(ARCHIVE) as archive:
+        packed = [i.filename for i in archive.infolist()]
+    generated = {
+        "installer": os.path.join(winebench.BUILD_DIR, "assets", "generated", "payload_entries.h"),
+        "uninstaller": os.path.join(winebench.BUILD_DIR, "assets", "payload", "installed_entries.h"),
+    }
+    for who, header in generated.items():
+        assert listed_entries(header) == packed, (who, listed_entries(header), packed)
+
 
 def main():
     check_built_archive()
     check_publisher_folder()
-    print("2 passed, 0 failed")
+    check_entry_lists()
+    print("3 passed, 0 failed")
 
 
 if __name__ == "__main__":
