@@ -7,6 +7,7 @@ namespace lumora {
 int32_t WizardStage = 0;
 Text InstallDir;
 Text ArchivePath;
+Text PresetFolder;
 
 void CreateGlobals() { SkinCreateObjects(); }
 

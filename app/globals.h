@@ -10,6 +10,9 @@ namespace lumora {
 extern int32_t WizardStage;
 // Target directory.
 extern Text InstallDir;
+// The folder given on the command line with /D=, shown in the path box instead of the
+// default; empty when none was given.
+extern Text PresetFolder;
 // The payload archive's path in the temporary directory; set once at window creation.
 extern Text ArchivePath;
 

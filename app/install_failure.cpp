@@ -4,6 +4,7 @@
 #include "app/log.h"
 #include "app/log_file.h"
 #include "app/main_window.h"
+#include "app/run_mode.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/message_box.h"
@@ -21,6 +22,8 @@ void FailInstall(const Text& logLine, const Text& boxText, const Result& cause) 
   failed = true;
   AppendLog(logLine);
   LogCause(cause);
+  // Without a window the log file and the exit code say it all.
+  if (Silent()) return;
   PlaySoundBytes(ErrorSound);
   Text box = boxText;
   if (!cause.ok()) box += "\r\n\r\n原因：" + DescribeCause(cause);

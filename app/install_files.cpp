@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/payload_entry_list.h"
 #include "app/register_uninstall.h"
+#include "app/run_mode.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/files.h"
@@ -118,7 +119,7 @@ bool InstallFiles() {
   if (linked) AppendLog("【创建快捷方式】 完成！");
   TimedWait(1000);
   AppendLog("安装完成欢迎使用！点击开始即可打开Lumora");
-  PlaySoundBytes(DoneSound);
+  if (!Silent()) PlaySoundBytes(DoneSound);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/log_file.h"
 #include "app/main_window.h"
+#include "app/run_mode.h"
 #include "app/skin_wiring.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
@@ -16,6 +17,7 @@ Text FormatLogLine(DateTime time, const Text& message) {
 
 void AppendLog(const Text& message) {
   WriteLogFileLine(message);
+  if (Silent()) return;
   AppendEditText(kMainWindow, kLogBox, FormatLogLine(NowDateTime(), message));
   SkinRefresh();
 }

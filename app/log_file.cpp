@@ -13,11 +13,14 @@ namespace lumora {
 namespace {
 
 constexpr int kNameAttempts = 16;
+// UTF-8's mark at the start, so that every editor reads the Chinese lines right.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 struct LogFile {
   FileHandle handle;
   Text path;
   bool tried = false;
+  bool asked_for = false;
 };
 
 LogFile& TheLogFile() {
@@ -37,7 +40,6 @@ void CreateLogFile(LogFile& file) {
     if (handle != INVALID_HANDLE_VALUE) {
       file.handle.reset(handle);
       file.path = path;
-      static const char kByteOrderMark[] = "\xEF\xBB\xBF";
       DWORD written = 0;
       WriteFile(handle, kByteOrderMark, 3, &written, nullptr);
       return;
@@ -65,13 +67,30 @@ void WriteLogFileLine(const Text& line) {
   WriteFile(file.handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+bool UseLogFile(const Text& path) {
+  LogFile& file = TheLogFile();
+  HANDLE handle = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  file.handle.reset(handle);
+  file.path = path;
+  file.tried = true;
+  file.asked_for = true;
+  if (created) {
+    DWORD written = 0;
+    WriteFile(handle, kByteOrderMark, 3, &written, nullptr);
+  }
+  return true;
+}
+
 Text LogFilePath() { return TheLogFile().path; }
 
 void CloseLogFile(bool keep) {
   LogFile& file = TheLogFile();
   if (!file.handle) return;
   file.handle.reset();
-  if (!keep) DeleteFileA(file.path.c_str());
+  if (!keep && !file.asked_for) DeleteFileA(file.path.c_str());
 }
 
 }  // namespace lumora

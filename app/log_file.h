@@ -11,10 +11,15 @@ namespace lumora {
 // file is created on the first line; nothing happens when it cannot be.
 void WriteLogFileLine(const Text& line);
 
+// Writes the log to `path` instead (appending to what is there) and keeps it also after
+// a good run: the administrator asked for it. Call before the first line. False when the
+// file cannot be opened; the log then goes to the temporary directory as usual.
+bool UseLogFile(const Text& path);
+
 // The file's path, "" before the first line or when it could not be created.
 Text LogFilePath();
 
-// Closes the file; deletes it unless `keep`.
+// Closes the file; deletes it unless `keep` (or it was asked for by name).
 void CloseLogFile(bool keep);
 
 }  // namespace lumora

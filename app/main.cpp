@@ -1,15 +1,43 @@
 #include <windows.h>
 
+#include "app/command_line.h"
+#include "app/exit_codes.h"
 #include "app/globals.h"
+#include "app/log_file.h"
 #include "app/main_window.h"
+#include "app/silent_install.h"
 #include "app/skin_wiring.h"
 #include "runtime/program_frame.h"
+#include "runtime/wide_text.h"
+
+namespace {
+
+// A relative log file name means the folder the installer was started in; the runtime
+// moves the current directory to the program's own folder when it starts.
+lumora::Text FullPath(const lumora::Text& path) {
+  const std::wstring wide = lumora::ToWide(path);
+  wchar_t full[MAX_PATH * 2];
+  DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH * 2, full, nullptr);
+  return length == 0 || length >= MAX_PATH * 2 ? path : lumora::FromWide(full, length);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: DLLs loaded from now on come from System32 only.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   using namespace lumora;
+  const SetupOptions options = ParseArguments(CommandLineArguments());
+  const Text logFile = options.logFile.empty() ? Text() : FullPath(options.logFile);
   StartRuntime({&MainWindowLayout()});
+  if (options.usage) {
+    ShowUsage(options);
+    ExitProgram(kExitUsage);
+  }
+  if (!logFile.empty()) UseLogFile(logFile);
+  if (options.silent) ExitProgram(RunSilentInstall(options));
+
+  PresetFolder = options.target;
   CreateGlobals();
   RegisterCleanup(ReleaseGlobals);
   SkinStartModules();  // the installer's own module start-up does nothing

@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "app/globals.h"
+#include "app/exit_codes.h"
 #include "app/install_steps.h"
 #include "app/log_file.h"
 #include "app/random_letters.h"
@@ -15,11 +16,6 @@
 
 namespace lumora {
 namespace {
-
-// Exit codes: finished, or left by the person (Exit, Esc); an installation step failed.
-// A fatal runtime error ends with -1 elsewhere.
-constexpr int kExitDone = 0;
-constexpr int kExitInstallFailed = 2;
 
 constexpr DWORD kControl = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kPushButton = kControl | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
@@ -78,7 +74,7 @@ const WindowLayout& MainWindowLayout() {
 
 void MainWindow_Created() {
   ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
-  InstallDir = ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora");
+  InstallDir = PresetFolder.empty() ? ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora") : PresetFolder;
   SkinMainWindow();
   PlaySoundBytes(StartSound);
 }

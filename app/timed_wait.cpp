@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/run_mode.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
 #include "runtime/win_handles.h"
@@ -34,6 +35,8 @@ void WaitByTicks(double milliseconds) {
 }  // namespace
 
 bool TimedWait(int32_t interval, std::optional<int32_t> unit) {
+  // The pauses are there for a person to follow the log; nobody watches a silent run.
+  if (Silent()) return true;
   const double multiplier = Multiplier(unit);
   LARGE_INTEGER due;
   due.QuadPart = RealToInt64(interval * multiplier * -10000.0);

@@ -1,0 +1,91 @@
+#include "app/command_line.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <string>
+
+#include "runtime/wide_text.h"
+
+namespace lumora {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether `s` at `at` starts with `word`, ASCII letters in any case.
+bool StartsWithSwitch(const std::string& s, size_t at, const char* word) {
+  for (size_t i = 0; word[i]; ++i) {
+    if (at + i >= s.size()) return false;
+    if (std::toupper(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+  }
+  return true;
+}
+
+// One word from `at`: up to the next blank, or a quoted stretch (quotes removed) that
+// may hold blanks. Quotes and blanks are ASCII and never a GBK trail byte (those are
+// 0x40 and up), so a byte walk is safe here.
+std::string TakeWord(const std::string& s, size_t& at) {
+  std::string word;
+  bool quoted = false;
+  for (; at < s.size(); ++at) {
+    const char c = s[at];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted && IsBlank(c)) break;
+    word += c;
+  }
+  return word;
+}
+
+}  // namespace
+
+SetupOptions ParseArguments(const Text& arguments) {
+  SetupOptions options;
+  const std::string& s = arguments.str();
+  size_t at = 0;
+  while (at < s.size()) {
+    if (IsBlank(s[at])) {
+      ++at;
+      continue;
+    }
+    if (StartsWithSwitch(s, at, "/D=")) {
+      std::string folder = s.substr(at + 3);
+      while (!folder.empty() && IsBlank(folder.back())) folder.pop_back();
+      options.hasTarget = true;
+      options.target = Text(folder);
+      break;
+    }
+    const std::string word = TakeWord(s, at);
+    if (StartsWithSwitch(word, 0, "/D=")) {
+      // Quoted as a whole ("/D=C:\a b"), as some launchers quote every word with a blank.
+      options.hasTarget = true;
+      options.target = Text(word.substr(3));
+    } else if (word == "/S" || word == "/s") {
+      options.silent = true;
+    } else if (StartsWithSwitch(word, 0, "/LOG=") && word.size() > 5) {
+      options.logFile = Text(word.substr(5));
+    } else {
+      options.usage = true;
+      if (word != "/?" && options.unknown.empty()) options.unknown = Text(word);
+    }
+  }
+  return options;
+}
+
+Text CommandLineArguments() {
+  const Text line = FromWide(std::wstring(GetCommandLineW()));
+  const std::string& s = line.str();
+  size_t at = 0;
+  // The program's name: quoted, or up to the first blank (Windows' own rule for argv[0]).
+  if (!s.empty() && s[0] == '"') {
+    const size_t close = s.find('"', 1);
+    at = close == std::string::npos ? s.size() : close + 1;
+  } else {
+    while (at < s.size() && !IsBlank(s[at])) ++at;
+  }
+  return Text(s.substr(at));
+}
+
+}  // namespace lumora

@@ -1,0 +1,26 @@
+// The installer's command line, for administrators and scripts that install without a
+// window:
+//   LumoraSetup.exe [/S] [/LOG=file] [/D=folder]
+// /D= comes last and takes the rest of the line, so the folder may hold spaces and is not
+// quoted. /LOG= takes one word, or a quoted one. /? or anything else asks for the usage.
+#pragma once
+#include "runtime/text.h"
+
+namespace lumora {
+
+struct SetupOptions {
+  bool silent = false;     // /S: no window, no sound, no question, no launch
+  bool usage = false;      // /?, or a word that is no switch of ours
+  bool hasTarget = false;  // /D= was given
+  Text target;             // as written, checked later like the path box
+  Text logFile;            // /LOG=, as written
+  Text unknown;            // the first word that is no switch of ours
+};
+
+// Reads the arguments, the program's own name already taken off.
+SetupOptions ParseArguments(const Text& arguments);
+
+// The process's command line without the program's name, in GBK.
+Text CommandLineArguments();
+
+}  // namespace lumora

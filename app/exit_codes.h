@@ -1,0 +1,11 @@
+// How the installer ends, for the scripts and administrators that start it.
+#pragma once
+
+namespace lumora {
+
+constexpr int kExitDone = 0;           // installed, or the person left (Exit, Esc)
+constexpr int kExitUsage = 1;          // the usage was shown; nothing was done
+constexpr int kExitInstallFailed = 2;  // an installation step failed
+// A fatal runtime error ends the process with -1 (runtime/fatal_error.h).
+
+}  // namespace lumora

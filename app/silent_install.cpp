@@ -1,0 +1,70 @@
+#include "app/silent_install.h"
+
+#include "app/exit_codes.h"
+#include "app/globals.h"
+#include "app/install_steps.h"
+#include "app/log.h"
+#include "app/log_file.h"
+#include "app/payload_entry_list.h"
+#include "app/random_letters.h"
+#include "app/run_mode.h"
+#include "runtime/message_box.h"
+#include "runtime/program_frame.h"
+#include "runtime/target_path.h"
+#include "runtime/text_ops.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr char kUsageTitle[] = "VantorLumora 安装程序";
+constexpr char kUsageText[] =
+    "用法：LumoraSetup.exe [/S] [/LOG=日志文件] [/D=安装目录]\r\n\r\n"
+    "/S\t静默安装：不显示窗口、不播放声音、不询问，\r\n\t安装完成后不启动程序。\r\n"
+    "/D=\t安装到该目录：须为完整路径，放在最后，\r\n\t可以含有空格，不加引号。\r\n"
+    "/LOG=\t把日志写到该文件，安装成功后也保留。\r\n"
+    "/?\t显示本说明。\r\n\r\n"
+    "退出代码：0 安装完成，1 参数有误，2 安装失败。\r\n\r\n"
+    "例如：LumoraSetup.exe /S /D=D:\\Games\\VantorLumora";
+
+bool Install() {
+  AppendLog("安装系统准备中！...... _(:з」∠)_");
+  if (!KillRunningInstance()) return false;
+  if (!ReleaseArchive()) return false;
+  RemoveOldVersion();
+  LogDetail("安装目录：" + InstallDir);
+  AppendLog("开始进入安装状态！......_(:з」∠)_");
+  return InstallFiles();
+}
+
+}  // namespace
+
+int RunSilentInstall(const SetupOptions& options) {
+  EnterSilentMode();
+  ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
+  InstallDir = ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora");
+  LogDetail("静默安装");
+  if (options.hasTarget) {
+    Text normalized;
+    Result usable = NormalizeTargetPath(options.target, normalized, LongestPayloadEntry());
+    if (!usable) {
+      FailInstall("安装路径无效！", "安装路径无效！", usable);
+    } else {
+      InstallDir = normalized;
+    }
+  }
+  if (!InstallationFailed()) Install();
+  ReleaseArchiveHold();
+  if (!ArchivePath.empty()) RemoveFile(ArchivePath);
+  const bool failed = InstallationFailed();
+  CloseLogFile(failed);
+  return failed ? kExitInstallFailed : kExitDone;
+}
+
+void ShowUsage(const SetupOptions& options) {
+  Text text = kUsageText;
+  if (!options.unknown.empty()) text = "不认识的参数：" + options.unknown + "\r\n\r\n" + text;
+  ShowMessageBox(text, MB_ICONINFORMATION, kUsageTitle);
+}
+
+}  // namespace lumora
