@@ -37,9 +37,13 @@ bool EnsureDirectory(Text& path, std::vector<Text>* created) {
       if (created) created->push_back(directory);
       continue;
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) continue;
     // Some existing directories answer "access denied" rather than "already exists".
-    if (!IsDirectory(directory)) return false;
+    if (!IsDirectory(directory)) {
+      SetLastError(error);  // why it could not be created, for the caller's message
+      return false;
+    }
   }
   return IsDirectory(path);
 }

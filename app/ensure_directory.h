@@ -8,7 +8,7 @@ namespace lumora {
 
 // Appends "\" to `path` unless it ends in one (the caller's variable changes), then
 // creates every missing directory up to the last backslash. True when the whole
-// directory path exists afterwards. `created`, when given, receives the directories this
+// directory path exists afterwards; when false, GetLastError() says why. `created`, when given, receives the directories this
 // call created, shortest first, so that a failed installation can take them back.
 bool EnsureDirectory(Text& path, std::vector<Text>* created = nullptr);
 
