@@ -11,6 +11,7 @@
 #include "assets/assets.h"
 #include "runtime/browse_folder.h"
 #include "runtime/delay.h"
+#include "runtime/desktop_launch.h"
 #include "runtime/message_box.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
@@ -82,11 +83,20 @@ void InstallStage() {
   EnableNext(true);
 }
 
-// Stage 2: start the installed program and close.
+// Stage 2: start the installed program and close. The desktop shell starts it, so that
+// it runs with the person's normal rights instead of the installer's elevated ones.
 void LaunchStage() {
   EnableNext(false);
-  // Quoted: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
-  RunProgram("\"" + JoinPath(InstallDir, "Lumora.exe") + "\"", false);
+  const Text program = JoinPath(InstallDir, "Lumora.exe");
+  Result asUser = StartAsDesktopUser(program);
+  if (asUser) {
+    LogDetail("已通过桌面外壳启动：" + program);
+  } else {
+    AppendLog("无法通过桌面外壳启动Lumora，已直接启动！");
+    LogCause(asUser);
+    // Quoted: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
+    RunProgram("\"" + program + "\"", false);
+  }
   DelayWithEvents(3000);
   DestroyWindowOrControl(kMainWindow, WindowSelf);
 }

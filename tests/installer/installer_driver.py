@@ -26,10 +26,10 @@ def probe_exe():
 class Installer:
     """One run of the installer in `prefix` on `display`."""
 
-    def __init__(self, prefix, display, extra_env=None, exe=EXE):
+    def __init__(self, prefix, display, extra_env=None, exe=EXE, args=()):
         self.prefix, self.display = prefix, display
         self.probe_path = probe_exe()
-        self.proc = winebench.WineProcess(prefix, display, exe, extra_env=extra_env)
+        self.proc = winebench.WineProcess(prefix, display, exe, args=args, extra_env=extra_env)
         display.wait_for_window("--class", "lumorasetup.exe", proc=self.proc)
         self.wait_until(lambda: self.probe("rect", "next")[0] == 0, "the main window")
 

@@ -12,7 +12,8 @@ import zoneinfo
 
 import winebench
 from installer_driver import (Installer, TITLE_LINE, archives_in_temp, assert_tree_is_payload,
-                              log_files_in_temp, payload_entries, registry_values, scripts_in_temp,
+                              log_files_in_temp, payload_entries, read_log_file, registry_values,
+                              scripts_in_temp,
                               user_dir)
 
 STAGE0 = ["安装系统准备中！...... _(:з」∠)_", "释放安装文件成功！", "选择安装路径！按下一步开始安装！"]
@@ -115,8 +116,9 @@ def main():
     with winebench.Display() as display, winebench.Prefix() as prefix:
         unix_dir = prefix.unix_path(DEFAULT_DIR)
 
-        # First run: a clean machine.
-        inst = Installer(prefix, display)
+        # First run: a clean machine. The log is asked for by name, to see how the suite
+        # was started at the end.
+        inst = Installer(prefix, display, args=[r"/LOG=C:\first.log"])
         try:
             run_stage0(inst, STAGE0)
             check_archive_released(prefix)
@@ -134,6 +136,13 @@ def main():
             assert found == 0, "Lumora.exe was started at stage 2"
             image = out.split("\n")[1].replace("\\\\", "\\").lower()
             assert image == (DEFAULT_DIR + "\\Lumora.exe").lower(), out
+            # Started by the desktop shell, or (where there is none, as under Wine) directly,
+            # and the log says which.
+            log = read_log_file(prefix.drive_c("first.log"))
+            by_shell = "已通过桌面外壳启动：" + DEFAULT_DIR + "\\Lumora.exe" in log
+            directly = "无法通过桌面外壳启动Lumora，已直接启动！" in log
+            assert by_shell != directly, log
+            print("the suite was started " + ("by the desktop shell" if by_shell else "directly"))
         finally:
             inst.kill()
 

@@ -7,7 +7,7 @@ import time
 
 import winebench
 from installer_driver import (UNINSTALL_KEY, Installer, archives_in_temp, assert_tree_is_payload,
-                              log_files_in_temp, registry_values, scripts_in_temp)
+                              log_files_in_temp, read_log_file, registry_values, scripts_in_temp)
 
 DEFAULT_DIR = r"C:\Program Files\VantorLumora"
 READY = "选择安装路径！按下一步开始安装！"
@@ -31,7 +31,11 @@ def to_state1(inst):
 def typed_path_with_space_and_chinese(display):
     typed = r"C:\Program Files\中文 目录"
     with winebench.Prefix() as prefix:
-        inst = Installer(prefix, display)
+        # No desktop shell to ask at stage 2 (its process ended below, and its window list
+        # cannot be started again): the suite is started directly, and the log says so.
+        code, out = prefix.run("reg", "delete", r"HKCR\CLSID\{9BA05972-F6A8-11CF-A442-00A0C90A8F39}", "/f")
+        assert code == 0, out
+        inst = Installer(prefix, display, args=[r"/LOG=C:\setup.log"])
         try:
             to_state1(inst)
             # Browse, then Cancel: nothing changes.
@@ -48,12 +52,16 @@ def typed_path_with_space_and_chinese(display):
             assert_tree_is_payload(prefix.unix_path(typed))  # exactly as typed, nothing appended
             assert registry_values(prefix)["AppPath"] == ("REG_SZ", typed)
             inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+            # The desktop shell goes away (as when no one is signed in to a desktop).
+            code, out = prefix.run("taskkill", "/f", "/im", "explorer.exe")
             inst.click("next")
             assert inst.wait_exit(30) == 0
             # The quoted command line started the program under the path with a space.
             code, out = inst.probe("process", "Lumora.exe")
             assert code == 0, "Lumora.exe was not started"
             assert out.split("\n")[1].replace("\\\\", "\\").lower() == (typed + "\\Lumora.exe").lower(), out
+            log = read_log_file(prefix.drive_c("setup.log"))
+            assert "无法通过桌面外壳启动Lumora，已直接启动！" in log, log
             assert archives_in_temp(prefix) == []
         finally:
             inst.kill()
