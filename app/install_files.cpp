@@ -14,6 +14,7 @@
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/files.h"
+#include "runtime/folder_security.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/shortcut.h"
@@ -70,6 +71,16 @@ bool InstallFiles() {
       const Result cause = Result::FromLastError("无法创建目录 " + InstallDir);
       FailAndUndo(undo, "无法创建安装目录！", "创建安装目录！", cause);
       return false;
+    }
+    // The topmost folder we made; those below inherit from it. A folder that was there
+    // before keeps its own permissions.
+    if (!created.empty()) {
+      Result protectedFolder = ProtectAsProgramFolder(created.front());
+      if (!protectedFolder) {
+        // A drive without permissions (FAT) cannot have them; the installation goes on.
+        AppendLog("无法设置安装目录的权限！");
+        LogCause(protectedFolder);
+      }
     }
   }
   if (!FileExists(ArchivePath)) {

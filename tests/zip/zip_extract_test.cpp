@@ -297,3 +297,35 @@ TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// A link planted in the target, as another user could on a folder they may change: the
+// entry whose path meets it fails, and nothing is written through it.
+TEST(ExtractZipArchive, NeverWritesThroughALinkInTheTarget) {
+  const std::string outside = FreshDir();
+  for (bool directoryLink : {true, false}) {
+    const std::string target = FreshDir();
+    // nodir.zip holds "sub/file.txt": "sub" as a link to a folder, or the file as a link.
+    const std::string link = directoryLink ? target + "\\sub" : target + "\\sub\\file.txt";
+    if (!directoryLink) CreateDirectoryA((target + "\\sub").c_str(), nullptr);
+    const std::string pointsTo = directoryLink ? outside : outside + "\\victim.txt";
+    if (!directoryLink) WriteAll(pointsTo, "someone's file");
+    // Wine 8 answers success but leaves a link that reads as missing, and shows the links
+    // of the Linux side as plain folders and files: only Windows can show this.
+    const bool made = CreateSymbolicLinkA(link.c_str(), pointsTo.c_str(),
+                                          directoryLink ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+    if (!made || !Exists(link) || !(Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT))
+      GTEST_SKIP() << "this system makes no readable symbolic links here";
+    Result why = Result::Ok();
+    EXPECT_EQ(ExtractZipArchive(Text(Fixture("nodir.zip")), Text(target), nullptr, nullptr, &why), 0)
+        << (directoryLink ? "folder link" : "file link");
+    EXPECT_NE(why.message().str().find("sub/file.txt"), std::string::npos) << why.message().str();
+    if (directoryLink) EXPECT_EQ(Attributes(outside + "\\file.txt"), INVALID_FILE_ATTRIBUTES);
+    else EXPECT_EQ(ReadAll(pointsTo), "someone's file");
+  }
+}
+
+}  // namespace
+}  // namespace lumora
