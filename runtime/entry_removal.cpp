@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/paths.h"
+#include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
@@ -38,14 +39,14 @@ size_t Depth(const Text& relative) {
 // removing through it would remove what lies elsewhere.
 bool PassesThroughLink(const Text& folder, const Text& entry) {
   for (const Text& above : FoldersOf(entry)) {
-    DWORD attributes = GetFileAttributesA(JoinPath(folder, above).c_str());
+    DWORD attributes = GetFileAttributesW(ToWide(JoinPath(folder, above)).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
   }
   return false;
 }
 
 bool ScheduleAtRestart(const Text& path, RemovalReport& report) {
-  if (!MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
+  if (!MoveFileExW(ToWide(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
   report.RemovesAtRestart(path);
   return true;
 }
@@ -54,29 +55,29 @@ bool ScheduleAtRestart(const Text& path, RemovalReport& report) {
 // deleted), so that an installation into the same folder before the restart keeps its
 // own file of that name instead of losing it then.
 bool RemoveFileAtRestart(const Text& path, RemovalReport& report) {
-  char unique[MAX_PATH];
+  wchar_t unique[MAX_PATH];
   Text doomed = path;
-  if (GetTempFileNameA(ParentFolder(path).c_str(), "lum", 0, unique)) {
-    if (MoveFileExA(path.c_str(), unique, MOVEFILE_REPLACE_EXISTING))
-      doomed = Text(unique);
+  if (GetTempFileNameW(ToWide(ParentFolder(path)).c_str(), L"lum", 0, unique)) {
+    if (MoveFileExW(ToWide(path).c_str(), unique, MOVEFILE_REPLACE_EXISTING))
+      doomed = FromWideZ(unique);
     else
-      DeleteFileA(unique);
+      DeleteFileW(unique);
   }
   if (ScheduleAtRestart(doomed, report)) return true;
-  if (doomed != path) MoveFileExA(doomed.c_str(), path.c_str(), 0);  // keep its known name
+  if (doomed != path) MoveFileExW(ToWide(doomed).c_str(), ToWide(path).c_str(), 0);  // keep its known name
   return false;
 }
 
 // True when everything in the folder is already due for deletion at restart.
 bool HoldsOnlyPendingItems(const Text& folder, const RemovalReport& report) {
-  WIN32_FIND_DATAA found;
-  FindHandle find(FindFirstFileA(JoinPath(folder, "*").c_str(), &found));
+  WIN32_FIND_DATAW found;
+  FindHandle find(FindFirstFileW(ToWide(JoinPath(folder, "*")).c_str(), &found));
   if (!find) return false;
   do {
-    const Text name(found.cFileName);
+    const Text name = FromWideZ(found.cFileName);
     if (name == "." || name == "..") continue;
     if (!report.IsRemovedAtRestart(JoinPath(folder, name))) return false;
-  } while (FindNextFileA(find.get(), &found));
+  } while (FindNextFileW(find.get(), &found));
   return true;
 }
 
@@ -103,7 +104,8 @@ bool AreEntriesInside(const std::vector<Text>& entries) {
 }
 
 void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& report) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  const std::wstring wide = ToWide(path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) report.CouldNotRemove(path);
@@ -111,8 +113,8 @@ void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& rep
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return;
   if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (DeleteFileA(path.c_str())) return;
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (DeleteFileW(wide.c_str())) return;
   // A running program's file cannot be deleted while it runs (ERROR_ACCESS_DENIED), nor a
   // file another program holds open (ERROR_SHARING_VIOLATION).
   if (locked == LockedFile::kRemoveAtRestart && RemoveFileAtRestart(path, report)) return;
@@ -121,9 +123,9 @@ void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& rep
 
 void RemoveFolderIfEmpty(const Text& folder, RemovalReport& report) {
   if (folder.empty() || IsDriveRoot(folder)) return;
-  DWORD attributes = GetFileAttributesA(folder.c_str());
+  DWORD attributes = GetFileAttributesW(ToWide(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-  if (RemoveDirectoryA(folder.c_str())) return;
+  if (RemoveDirectoryW(ToWide(folder).c_str())) return;
   if (HoldsOnlyPendingItems(folder, report)) {
     if (!ScheduleAtRestart(folder, report)) report.CouldNotRemove(folder);
     return;
@@ -145,7 +147,7 @@ void RemoveEntries(const Text& folder, const std::vector<Text>& entries, LockedF
   }
   for (const Text& relative : FoldersOfEntries(entries)) {
     const Text path = JoinPath(folder, relative);
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
     // A link put where our folder was leads elsewhere: not ours to remove.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
     if (PassesThroughLink(folder, relative + "/")) continue;

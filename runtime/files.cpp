@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <algorithm>
 
+#include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
@@ -25,7 +26,7 @@ bool WriteAll(HANDLE file, ByteSpan bytes) {
 
 bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
   if (path.empty()) return false;
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   for (const ByteSpan& bytes : data) {
@@ -35,8 +36,8 @@ bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
 }
 
 bool FileExists(const Text& path) {
-  WIN32_FIND_DATAA found;
-  FindHandle find(FindFirstFileA(path.c_str(), &found));
+  WIN32_FIND_DATAW found;
+  FindHandle find(FindFirstFileW(ToWide(path).c_str(), &found));
   return find.valid();
 }
 

@@ -41,19 +41,19 @@ bool IsOnlyDotsAndSpaces(const std::string& part) {
 }  // namespace
 
 bool IsDirectory(const Text& path) {
-  return PathIsDirectoryA(path.c_str()) == FILE_ATTRIBUTE_DIRECTORY;
+  return PathIsDirectoryW(ToWide(path).c_str()) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
 bool IsFile(const Text& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 Text GetTempDir() {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetTempPathA(sizeof buffer, buffer);
-  if (length == 0 || length >= sizeof buffer) return Text();
-  return Text(buffer, length);
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return Text();
+  return FromWide(buffer, length);
 }
 
 bool EndsWithBackslash(const Text& path) {
@@ -78,33 +78,32 @@ Text JoinPath(const Text& folder, const Text& name) {
 }
 
 Text ParentFolder(const Text& path) {
-  std::vector<char> buffer(path.str().begin(), path.str().end());
-  buffer.push_back('\0');
-  // PathRemoveFileSpecA walks by characters of the ANSI code page.
-  if (!PathRemoveFileSpecA(buffer.data())) return Text();
-  return Text(buffer.data());
+  std::wstring buffer = ToWide(path);
+  buffer.push_back(L'\0');
+  if (!PathRemoveFileSpecW(&buffer[0])) return Text();
+  return FromWideZ(buffer.c_str());
 }
 
 Text OwnFolder() {
-  std::vector<char> buffer(MAX_PATH);
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return Text();
     if (n < buffer.size()) break;
     buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
   }
-  return ParentFolder(Text(buffer.data()));
+  return ParentFolder(FromWideZ(buffer.data()));
 }
 
 bool IsDriveRoot(const Text& dir) {
   // Resolve "." and ".." first: "C:\Temp\..\" is the drive root too.
-  char full[MAX_PATH * 2];
-  DWORD length = GetFullPathNameA(dir.c_str(), sizeof full, full, nullptr);
-  Text path = (length == 0 || length >= sizeof full) ? dir : Text(full, length);
-  if (PathIsRootA(path.c_str())) return true;
+  wchar_t full[MAX_PATH * 2];
+  DWORD length = GetFullPathNameW(ToWide(dir).c_str(), MAX_PATH * 2, full, nullptr);
+  std::wstring path = (length == 0 || length >= MAX_PATH * 2) ? ToWide(dir) : std::wstring(full, length);
+  if (PathIsRootW(path.c_str())) return true;
   // A share is a root with or without its trailing backslash ("\\server\share\").
-  if (path.size() > 2 && path.byte(0) == '\\' && path.byte(1) == '\\' && EndsWithBackslash(path))
-    return PathIsRootA(Text(path.c_str(), path.size() - 1).c_str()) != FALSE;
+  if (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path.back() == L'\\')
+    return PathIsRootW(path.substr(0, path.size() - 1).c_str()) != FALSE;
   return false;
 }
 

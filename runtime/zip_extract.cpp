@@ -11,6 +11,7 @@
 
 #include "runtime/result.h"
 #include "runtime/text_ops.h"
+#include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
@@ -50,8 +51,8 @@ class OpenEntry {
   bool open_;
 };
 
-bool IsDirectory(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
+bool IsDirectory(const Text& path) {
+  DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -68,10 +69,10 @@ bool EndsWithSeparator(const Text& path) {
 Result CreateDirectoryPath(const Text& path) {
   for (GbkChar c : GbkChars(path)) {
     if (!c.Is('\\') || c.pos == 0) continue;
-    std::string prefix = path.str().substr(0, c.pos);
-    if (!IsDirectory(prefix.c_str())) CreateDirectoryA(prefix.c_str(), nullptr);
+    const Text prefix(path.str().substr(0, c.pos));
+    if (!IsDirectory(prefix)) CreateDirectoryW(ToWide(prefix).c_str(), nullptr);
   }
-  if (IsDirectory(path.c_str()) || CreateDirectoryA(path.c_str(), nullptr)) return Result::Ok();
+  if (IsDirectory(path) || CreateDirectoryW(ToWide(path).c_str(), nullptr)) return Result::Ok();
   const DWORD error = GetLastError();
   return Result::FromError(error, "无法创建文件夹“" + path + "”");
 }
@@ -104,7 +105,7 @@ struct EntryTimes {
 // meets a junction or symbolic link that is already there.
 bool MeetsLink(const Text& base, const Text& relative) {
   auto isLink = [&](size_t length) {
-    const DWORD attributes = GetFileAttributesA((base + Text(relative.c_str(), length)).c_str());
+    const DWORD attributes = GetFileAttributesW(ToWide(base + Text(relative.c_str(), length)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
   };
   for (GbkChar c : GbkChars(relative))
@@ -168,7 +169,7 @@ bool WriteWholePiece(HANDLE file, const void* data, DWORD size) {
 // The archive must start with a local file header whose first entry has a name: the
 // 32-bit value at offset 24 (its name length in the upper half) is 1 or more.
 bool LooksLikeZip(const Text& archivePath) {
-  FileHandle file(CreateFileA(archivePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  FileHandle file(CreateFileW(ToWide(archivePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;
   if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 32) return false;
@@ -216,14 +217,15 @@ class Extraction {
       return EntryFailure(name_, "不支持的压缩方式 " +
                                      ToText(static_cast<int64_t>(info_.compression_method)));
     // An old read-only, hidden or system file would refuse CREATE_ALWAYS.
-    SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring output = ToWide(outputPath);
+    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
     OpenEntry entry(zip_);
     if (!entry.ok()) return EntryFailure(name_, "文件头已损坏");
     EntryTimes times = DosTimes(info_.dosDate);
     ApplyExtendedTimestamp(centralExtra_, times);
     ApplyExtendedTimestamp(LocalExtra(), times);
     DWORD attributes = static_cast<DWORD>(info_.external_fa) & kEntryAttributes;
-    FileHandle file(CreateFileA(outputPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    FileHandle file(CreateFileW(output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
       const DWORD error = GetLastError();
@@ -233,14 +235,14 @@ class Extraction {
     if (!copied) {
       // A half-written file must not pass for an extracted one (a full disk, a damaged entry).
       file.reset();
-      SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA(outputPath.c_str());
+      SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(output.c_str());
       return copied;
     }
     SetFileTime(file.get(), times.hasCreation ? &times.creation : nullptr,
                 times.hasAccess ? &times.access : nullptr, times.hasWrite ? &times.write : nullptr);
     file.reset();
-    SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
     return Result::Ok();
   }
 
@@ -290,12 +292,12 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
             ZipPieceWriter writePiece, Result& why) {
   if (archivePath.empty()) { why = Result::Fail("未指定压缩包"); return -1; }
   if (targetDir.empty()) { why = Result::Fail("未指定解压目标文件夹"); return -1; }
-  if (GetFileAttributesA(archivePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (GetFileAttributesW(ToWide(archivePath).c_str()) == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     why = Result::FromError(error, "找不到压缩包“" + archivePath + "”");
     return -1;
   }
-  if (!IsDirectory(targetDir.c_str())) {
+  if (!IsDirectory(targetDir)) {
     why = CreateDirectoryPath(targetDir);
     if (!why) return 0;
   }
@@ -303,8 +305,9 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
   if (!LooksLikeZip(archivePath)) { why = unreadable; return 0; }
 
   zlib_filefunc64_def files;
-  fill_win32_filefunc64A(&files);  // the path is ANSI (GBK) text
-  UnzipFile zip(unzOpen2_64(archivePath.c_str(), &files));
+  fill_win32_filefunc64W(&files);  // the path in UTF-16, whatever the system's code page
+  const std::wstring archive = ToWide(archivePath);
+  UnzipFile zip(unzOpen2_64(archive.c_str(), &files));
   unz_global_info64 global;
   if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) { why = unreadable; return 0; }
   const int count = static_cast<int>(std::min<ZPOS64_T>(global.number_entry, INT_MAX));
@@ -332,7 +335,7 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
       return 0;
     }
     if (extraction.IsDirectoryEntry()) {
-      if (!IsDirectory(outputPath.c_str())) {
+      if (!IsDirectory(outputPath)) {
         why = CreateDirectoryPath(outputPath);
         if (!why) return 0;
       }
