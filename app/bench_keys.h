@@ -1,6 +1,7 @@
-// Timing of the skinned path box's keystrokes, for the benchmark: only when the
-// environment variable LUMORA_BENCH_LOG names a file.
+// Timing of the skinned path box's keystrokes, in the benchmark build only (LUMORA_BENCH
+// defined), and there only when the environment variable LUMORA_BENCH_LOG names a file.
 #pragma once
+#ifdef LUMORA_BENCH
 #include <windows.h>
 
 namespace lumora {
@@ -10,3 +11,5 @@ namespace lumora {
 void TimePathBoxKeys(HWND path_box);
 
 }  // namespace lumora
+
+#endif

@@ -27,8 +27,11 @@ constexpr int32_t kEditTextColor = 0x00FFFF;
 constexpr int32_t kEditBackColor = 0x000000;
 constexpr int kEditBackAlpha = 100;
 
-// Set from binding the path box until the refresh that hands it to the layered procedure.
+#ifdef LUMORA_BENCH
+// Set from binding the path box until the refresh that hands it to the layered procedure,
+// from which on the benchmark build times its keys.
 bool path_box_joining = false;
+#endif
 
 HWND Handle(uint32_t control) { return GetWindowHandle(kMainWindow, control); }
 
@@ -71,17 +74,21 @@ void SkinRefresh() {
     BenchSpan span("refresh");
     WindowSkin->Refresh();
   }
+#ifdef LUMORA_BENCH
   if (path_box_joining) {  // now in its layered procedure
     path_box_joining = false;
-    TimePathBoxKeys(Handle(kPathBox));  // the benchmark's keystrokes; nothing otherwise
+    TimePathBoxKeys(Handle(kPathBox));
   }
+#endif
 }
 
 // No refresh here: the two join the picture with the next log line.
 void SkinPathControls() {
   SkinEdit(kPathBox);
   SkinButton(kBrowseButton, BrowseImage, std::nullopt, std::nullopt);
+#ifdef LUMORA_BENCH
   path_box_joining = true;
+#endif
 }
 
 void SkinNextAfterInstall() {

@@ -1,9 +1,10 @@
 """The installer's own work at stage 1 (extraction, registration, shortcuts) against the
-deliberate waits of that stage, measured inside each run under Wine: the installer writes
-QueryPerformanceCounter spans to the file named by LUMORA_BENCH_LOG. Three installs; the
-median of each figure is reported."""
+deliberate waits of that stage, measured inside each run under Wine: the installer's
+benchmark build writes QueryPerformanceCounter spans to the file named by LUMORA_BENCH_LOG.
+Three installs; the median of each figure is reported."""
 import os
 import statistics
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "installer"))
@@ -12,13 +13,16 @@ from installer_driver import Installer  # noqa: E402
 
 WORK = ("extract", "register", "links")
 RUNS = 3
+# The benchmark build: the product's sources and flags, with the timing spans compiled in.
+TIMED_EXE = os.path.join(winebench.BUILD_DIR, "bench", "LumoraSetup.exe")
 
 
 def one_install(display):
     """{span name: ms} of one install's stage 1."""
     with winebench.Prefix() as prefix:
         log = prefix.drive_c("bench.log")
-        inst = Installer(prefix, display, extra_env={"LUMORA_BENCH_LOG": r"C:\bench.log"})
+        inst = Installer(prefix, display, exe=TIMED_EXE,
+                         extra_env={"LUMORA_BENCH_LOG": r"C:\bench.log"})
         try:
             inst.click("next")
             inst.wait_for_message("选择安装路径！按下一步开始安装！")
@@ -37,6 +41,7 @@ def one_install(display):
 
 
 def main():
+    subprocess.run(["ninja", "-C", winebench.BUILD_DIR, "LumoraSetupBench"], check=True, stdout=subprocess.DEVNULL)
     with winebench.Display() as display:
         runs = [one_install(display) for _ in range(RUNS)]
     median = {name: statistics.median(r[name] for r in runs) for name in (*WORK, "stage1")}

@@ -1,9 +1,10 @@
-"""The skinned installer window under input, measured inside one run under Wine (spans
-written to the file named by LUMORA_BENCH_LOG): a keystroke in the path box (its key-down
-and its character, each composing the whole window and presenting it) and one Refresh,
-each against presenting the same frame alone."""
+"""The skinned installer window under input, measured inside one run of the installer's
+benchmark build under Wine (spans written to the file named by LUMORA_BENCH_LOG): a
+keystroke in the path box (its key-down and its character, each composing the whole window
+and presenting it) and one Refresh, each against presenting the same frame alone."""
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -12,6 +13,8 @@ import winebench  # noqa: E402
 from installer_driver import Installer  # noqa: E402
 
 KEYS = 20
+# The benchmark build: the product's sources and flags, with the timing spans compiled in.
+TIMED_EXE = os.path.join(winebench.BUILD_DIR, "bench", "LumoraSetup.exe")
 
 
 def spans_of(log):
@@ -24,9 +27,11 @@ def spans_of(log):
 
 
 def main():
+    subprocess.run(["ninja", "-C", winebench.BUILD_DIR, "LumoraSetupBench"], check=True, stdout=subprocess.DEVNULL)
     with winebench.Display() as display, winebench.Prefix() as prefix:
         log = prefix.drive_c("bench.log")
-        inst = Installer(prefix, display, extra_env={"LUMORA_BENCH_LOG": r"C:\bench.log"})
+        inst = Installer(prefix, display, exe=TIMED_EXE,
+                         extra_env={"LUMORA_BENCH_LOG": r"C:\bench.log"})
         try:
             inst.click("next")
             inst.wait_for_message("选择安装路径！按下一步开始安装！")

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Start-up: from CreateProcess until the main window is first visible, the installer
-against a program that only shows a window of the same size. Both are started in turn by
-one timing program inside the same Wine session (so Wine's own start-up is paid once,
-by neither), several rounds; the best of each counts, as the machine is shared."""
+"""Start-up: from CreateProcess until the main window is first visible, the installer (its
+benchmark build, as in every benchmark here) against a program that only shows a window of
+the same size. Both are started in turn by one timing program inside the same Wine session
+(so Wine's own start-up is paid once, by neither), several rounds; the best of each
+counts, as the machine is shared."""
 import os
 import subprocess
 import sys
@@ -14,9 +15,9 @@ ROUNDS = 9
 
 def main():
     build = winebench.BUILD_DIR
-    subprocess.run(["ninja", "-C", build, "LumoraSetup", "minimal_window", "startup_timer"], check=True,
+    subprocess.run(["ninja", "-C", build, "LumoraSetupBench", "minimal_window", "startup_timer"], check=True,
                    stdout=subprocess.DEVNULL)
-    ours = os.path.join(build, "LumoraSetup.exe")
+    ours = os.path.join(build, "bench", "LumoraSetup.exe")
     base = os.path.join(build, "bench", "minimal_window.exe")
     timer = os.path.join(build, "bench", "startup_timer.exe")
 

@@ -4,7 +4,6 @@ Arguments: the probe exe, the installer exe, the folder with the planted DLLs.""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 
@@ -120,20 +119,10 @@ def check_layout(r):
           r["archive"])
 
 
-ALLOWED_IMPORTS = {"kernel32", "user32", "gdi32", "advapi32", "ole32", "oleaut32", "shell32",
-                   "comdlg32", "shlwapi", "msvcrt"}
-
-
-def check_imports():
-    """Every other DLL is loaded by name from System32, never imported."""
-    objdump = ("x86_64" if winebench.WIN64 else "i686") + "-w64-mingw32-objdump"
-    out = subprocess.run([objdump, "-p", PRODUCT], capture_output=True, text=True, check=True).stdout
-    names = {m.lower().removesuffix(".dll") for m in re.findall(r"DLL Name: (\S+)", out)}
-    check("installer imports only core DLLs", names and names <= ALLOWED_IMPORTS, sorted(names))
+# The installer's import table is checked on the shipped exe by tests/release.
 
 
 def main():
-    check_imports()
     archives = []
     with winebench.Display() as display, winebench.Prefix() as prefix:
         # Layout, then a real Esc with the focus in the log box.

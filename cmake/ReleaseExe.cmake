@@ -1,0 +1,21 @@
+# lumora_finish_release_exe(target): after the link, point the load-configuration
+# directory at _load_config_used (this linker leaves it empty), then move the DWARF
+# sections and the symbol table into <name>.debug beside the exe. The directory is set
+# while the symbol is still there to find it; objcopy carries it over when it strips.
+#
+# Section names go back to the PE limit of eight characters (.eh_frame becomes .eh_fram;
+# the unwinder finds its data by address, not by name): longer ones need a COFF string
+# table, which would leave a symbol-table pointer in the stripped image. For the same
+# reason the image carries no .gnu_debuglink: load the debug file by hand
+# (gdb: symbol-file LumoraSetup.debug).
+function(lumora_finish_release_exe target)
+  set(exe $<TARGET_FILE:${target}>)
+  set(debug $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/set_load_config.py ${exe}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${exe} ${debug}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --long-section-names disable ${exe}
+    VERBATIM)
+  # A change to the script redoes the link, and so the steps above.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/set_load_config.py)
+endfunction()
