@@ -74,8 +74,8 @@ SetupOptions ParseArguments(const Text& arguments) {
   return options;
 }
 
-Text CommandLineArguments() {
-  const Text line = FromWide(std::wstring(GetCommandLineW()));
+Text CommandLineArguments(bool* exact) {
+  const Text line = FromWide(std::wstring(GetCommandLineW()), exact);
   const std::string& s = line.str();
   size_t at = 0;
   // The program's name: quoted, or up to the first blank (Windows' own rule for argv[0]).

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "runtime/paths.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
@@ -33,7 +34,7 @@ std::vector<Text> DirectoryPrefixes(const Text& path) {
 bool EnsureDirectory(Text& path, std::vector<Text>* created) {
   path = WithTrailingBackslash(path);
   for (const Text& directory : DirectoryPrefixes(path)) {
-    if (CreateDirectoryA(directory.c_str(), nullptr)) {
+    if (CreateDirectoryW(ToWide(directory).c_str(), nullptr)) {
       if (created) created->push_back(directory);
       continue;
     }

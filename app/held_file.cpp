@@ -1,4 +1,5 @@
 #include "app/held_file.h"
+#include "runtime/wide_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,7 @@ bool HoldsExactly(HANDLE file, ByteSpan data) {
 }
 
 Result WriteNewFile(const Text& path, ByteSpan data) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return Result::FromLastError("无法创建文件 " + path);
   size_t offset = 0;
   while (offset < data.size) {
@@ -33,7 +34,7 @@ Result WriteNewFile(const Text& path, ByteSpan data) {
     if (!WriteFile(file.get(), data.data + offset, piece, &written, nullptr) || written != piece) {
       Result failed = Result::FromLastError("无法写入文件 " + path);
       file.reset();
-      DeleteFileA(path.c_str());
+      DeleteFileW(ToWide(path).c_str());
       return failed;
     }
     offset += piece;
@@ -48,7 +49,7 @@ Result WriteAndHoldNewFile(const Text& path, ByteSpan data, FileHandle& held) {
   held.reset();
   Result written = WriteNewFile(path, data);
   if (!written) return written;
-  held.reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  held.reset(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!held) return Result::FromLastError("无法打开文件 " + path);
   if (!HoldsExactly(held.get(), data)) {

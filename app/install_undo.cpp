@@ -6,12 +6,13 @@
 #include "runtime/entry_removal.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
 namespace {
 
-bool Exists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const Text& path) { return GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsFolderEntry(const Text& entry) {
   bool last = false;

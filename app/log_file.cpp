@@ -35,7 +35,7 @@ void CreateLogFile(LogFile& file) {
   if (dir.empty()) return;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const Text path = dir + "LumoraSetup_" + RandomLetters(8, 0) + ".log";
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE handle = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       file.handle.reset(handle);
@@ -69,7 +69,7 @@ void WriteLogFileLine(const Text& line) {
 
 bool UseLogFile(const Text& path) {
   LogFile& file = TheLogFile();
-  HANDLE handle = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  HANDLE handle = CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
@@ -90,7 +90,7 @@ void CloseLogFile(bool keep) {
   LogFile& file = TheLogFile();
   if (!file.handle) return;
   file.handle.reset();
-  if (!keep && !file.asked_for) DeleteFileA(file.path.c_str());
+  if (!keep && !file.asked_for) DeleteFileW(ToWide(file.path).c_str());
 }
 
 }  // namespace lumora

@@ -27,7 +27,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: DLLs loaded from now on come from System32 only.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   using namespace lumora;
-  const SetupOptions options = ParseArguments(CommandLineArguments());
+  bool exact = true;
+  SetupOptions options = ParseArguments(CommandLineArguments(&exact));
+  options.targetExact = exact;
   const Text logFile = options.logFile.empty() ? Text() : FullPath(options.logFile);
   StartRuntime({&MainWindowLayout()});
   if (options.usage) {

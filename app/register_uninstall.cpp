@@ -12,6 +12,7 @@
 #include "runtime/registry.h"
 #include "runtime/text_ops.h"
 #include "runtime/win_handles.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
@@ -78,12 +79,12 @@ Text LocalDateText() {
 
 int64_t SumFileSizes(const Text& dir) {
   const Text base = WithTrailingBackslash(dir);
-  WIN32_FIND_DATAA entry;
-  FindHandle find(FindFirstFileA((base + "*").c_str(), &entry));
+  WIN32_FIND_DATAW entry;
+  FindHandle find(FindFirstFileW(ToWide(base + "*").c_str(), &entry));
   if (!find) return 0;
   int64_t total = 0;
   do {
-    const Text name(entry.cFileName);
+    const Text name = FromWideZ(entry.cFileName);
     if (name == "." || name == "..") continue;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       // A junction leads elsewhere; its target is not part of this folder.
@@ -91,7 +92,7 @@ int64_t SumFileSizes(const Text& dir) {
     } else {
       total += (static_cast<int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
     }
-  } while (FindNextFileA(find.get(), &entry));
+  } while (FindNextFileW(find.get(), &entry));
   return total;
 }
 

@@ -46,7 +46,9 @@ int RunSilentInstall(const SetupOptions& options) {
   LogDetail("静默安装");
   if (options.hasTarget) {
     Text normalized;
-    Result usable = NormalizeTargetPath(options.target, normalized, LongestPayloadEntry());
+    Result usable = options.targetExact
+                        ? NormalizeTargetPath(options.target, normalized, LongestPayloadEntry())
+                        : Result::Fail("安装路径中含有本安装程序无法使用的字符", ERROR_BAD_PATHNAME);
     if (!usable) {
       FailInstall("安装路径无效！", "安装路径无效！", usable);
     } else {

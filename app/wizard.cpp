@@ -23,6 +23,11 @@ namespace lumora {
 
 namespace {
 
+// The program's texts are GBK: a folder name with other characters would be written
+// with "?" in their place, which names another folder or none.
+constexpr char kUnrepresentablePath[] =
+    "安装路径中含有本安装程序无法使用的字符，请选择只含中文、英文字母和数字等常用字符的路径。";
+
 void EnableNext(bool enabled) {
   SetControlProperty(kMainWindow, kNextButton, kPropertyDisabled, !enabled);
 }
@@ -53,10 +58,11 @@ void PrepareStage() {
 // The path box's folder, checked and normalised; a box saying what is wrong otherwise.
 // Nothing has been written then, and the wizard stays at the path choice.
 bool TakeTargetPath() {
-  const Text typed = GetControlProperty(kMainWindow, kPathBox, kPropertyContent).text;
+  const PropertyValue typed = GetControlProperty(kMainWindow, kPathBox, kPropertyContent);
   Text normalized;
   // Room below it for the longest entry, so that every file of the suite fits MAX_PATH.
-  Result usable = NormalizeTargetPath(typed, normalized, LongestPayloadEntry());
+  Result usable = typed.exact ? NormalizeTargetPath(typed.text, normalized, LongestPayloadEntry())
+                              : Result::Fail(kUnrepresentablePath);
   if (!usable) {
     ShowMessageBox(usable.message(), MB_ICONWARNING, "安装路径");
     return false;
@@ -121,8 +127,13 @@ void NextButton_Click() {
 }
 
 void BrowseButton_Click() {
-  Text folder = BrowseForFolder("请选择VantorLumora的安装目录");
+  bool exact = true;
+  Text folder = BrowseForFolder("请选择VantorLumora的安装目录", false, &exact);
   if (folder.empty()) return;
+  if (!exact) {
+    ShowMessageBox(kUnrepresentablePath, MB_ICONWARNING, "安装路径");
+    return;
+  }
   InstallDir = WithTrailingBackslash(folder) + "VantorLumora";
   SetControlProperty(kMainWindow, kPathBox, kPropertyContent, InstallDir);
   SkinRefresh();

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <vector>
 
+#include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
@@ -45,31 +46,33 @@ void FreeItemList(LPITEMIDLIST items) {
 
 }  // namespace
 
-Text BrowseForFolder(const Text& prompt, bool includeFiles) {
+Text BrowseForFolder(const Text& prompt, bool includeFiles, bool* lossless) {
+  if (lossless) *lossless = true;
   const HWND active = GetActiveWindow();
   const HWND foreground = GetForegroundWindow();
 
-  char displayName[MAX_PATH] = {};
-  BROWSEINFOA browse = {};
+  wchar_t displayName[MAX_PATH] = {};
+  const std::wstring title = ToWide(prompt);
+  BROWSEINFOW browse = {};
   browse.hwndOwner = IsWindow(active) ? active : nullptr;
   browse.pidlRoot = nullptr;  // the desktop is the top
   browse.pszDisplayName = displayName;
-  browse.lpszTitle = prompt.c_str();
+  browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_EDITBOX | (includeFiles ? BIF_BROWSEINCLUDEFILES : 0u);
 
   LPITEMIDLIST chosen = nullptr;
   {
     ProgramWindowsDisabled disabled;
-    chosen = SHBrowseForFolderA(&browse);
+    chosen = SHBrowseForFolderW(&browse);
   }
   if (IsWindow(active)) SetActiveWindow(active);
   if (IsWindow(foreground)) SetForegroundWindow(foreground);
   if (!chosen) return Text();
 
-  char path[MAX_PATH] = {};
-  const bool hasPath = SHGetPathFromIDListA(chosen, path) != FALSE;
+  wchar_t path[MAX_PATH] = {};
+  const bool hasPath = SHGetPathFromIDListW(chosen, path) != FALSE;
   FreeItemList(chosen);
-  return hasPath ? Text(path) : Text();
+  return hasPath ? FromWide(path, wcslen(path), lossless) : Text();
 }
 
 }  // namespace lumora

@@ -6,6 +6,7 @@
 
 #include "runtime/frame_internal.h"
 #include "runtime/program_frame.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
@@ -23,7 +24,7 @@ Text FatalErrorBoxText(const Text& message, int number) {
 void FatalRuntimeError(const Text& message, int number) {
   StopEventDelivery();
   const Text text = FatalErrorBoxText(message, number);
-  MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR);
+  MessageBoxW(nullptr, ToWide(text).c_str(), ToWide("错误").c_str(), MB_OK | MB_ICONERROR);
   SkipCleanup();
   ExitProgram(-1);
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/frame_internal.h"
 #include "runtime/program_frame.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
@@ -27,20 +28,6 @@ bool SameNameIgnoringCase(const std::string& entry, size_t name_end, const Text&
   return true;
 }
 
-// True when the text's last character is a backslash; a double-byte character whose
-// trail byte is 0x5C does not count.
-bool EndsInBackslash(const char* path, size_t length) {
-  bool last_is_backslash = false;
-  for (size_t i = 0; i < length; ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < length) {
-      ++i;
-      last_is_backslash = false;
-    } else {
-      last_is_backslash = path[i] == '\\';
-    }
-  }
-  return last_is_backslash;
-}
 
 // Taken before main runs, so even changes made by the program's start cannot show.
 const bool g_snapshot_at_load = (TakeEnvironmentSnapshot(), true);
@@ -50,10 +37,10 @@ const bool g_snapshot_at_load = (TakeEnvironmentSnapshot(), true);
 void TakeEnvironmentSnapshot() {
   if (g_snapshot_taken) return;
   g_snapshot_taken = true;
-  LPCH block = GetEnvironmentStringsA();
+  LPWCH block = GetEnvironmentStringsW();
   if (!block) return;
-  for (const char* p = block; *p; p += lstrlenA(p) + 1) EnvironmentSnapshot().emplace_back(p);
-  FreeEnvironmentStringsA(block);
+  for (const wchar_t* p = block; *p; p += wcslen(p) + 1) EnvironmentSnapshot().push_back(FromWideZ(p).str());
+  FreeEnvironmentStringsW(block);
 }
 
 Text ReadEnvVar(const Text& name) {
@@ -70,29 +57,29 @@ Text ReadEnvVar(const Text& name) {
 }
 
 Text GetSpecialFolder(int number) {
-  char path[MAX_PATH + 1] = {};
+  wchar_t path[MAX_PATH + 1] = {};
   switch (number) {
     case 3:
-      if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE)) return Text();
+      if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE)) return Text();
       break;
     case 5:
-      if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_STARTMENU, FALSE)) return Text();
+      if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_STARTMENU, FALSE)) return Text();
       break;
     case 11: {
-      DWORD n = GetTempPathA(MAX_PATH, path);
+      DWORD n = GetTempPathW(MAX_PATH, path);
       if (n == 0 || n >= MAX_PATH) return Text();
       break;
     }
     default:
       return Text();
   }
-  size_t length = static_cast<size_t>(lstrlenA(path));
+  const size_t length = wcslen(path);
   if (length == 0) return Text();
-  Text folder(path, length);
-  if (!EndsInBackslash(path, length)) folder += "\\";
+  Text folder = FromWide(path, length);
+  if (path[length - 1] != L'\\') folder += "\\";
   return folder;
 }
 
-bool RemoveFile(const Text& path) { return DeleteFileA(path.c_str()) != FALSE; }
+bool RemoveFile(const Text& path) { return DeleteFileW(ToWide(path).c_str()) != FALSE; }
 
 }  // namespace lumora

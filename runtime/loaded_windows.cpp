@@ -9,12 +9,15 @@
 #include "runtime/fatal_error.h"
 #include "runtime/frame_internal.h"
 #include "runtime/program_frame.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
 
 constexpr UINT kDestroyRequest = 0x8065;  // posted by DestroyWindowOrControl
-constexpr char kFrameWindowClass[] = "LumoraFrameWindow";
+// Unicode windows throughout: typed text arrives as UTF-16 and is converted once, to
+// GBK, whatever the system's ANSI code page is.
+constexpr wchar_t kFrameWindowClass[] = L"LumoraFrameWindow";
 constexpr char kNoUnit[] = "指定窗口或窗口组件不存在或尚未载入";
 constexpr char kWindowNotLoaded[] = "未载入欲访问窗口组件所在的窗口";
 constexpr char kHandleGone[] = "指定窗口尚未载入";
@@ -54,10 +57,10 @@ void FireEvent(EventHandler handler) {
   if (handler && EventsEnabled()) handler();
 }
 
-const char* WindowClassOf(uint32_t kind) {
+const wchar_t* WindowClassOf(uint32_t kind) {
   switch (kind) {
-    case unit_kind::kButton: return "BUTTON";
-    case unit_kind::kEditBox: return "EDIT";
+    case unit_kind::kButton: return L"BUTTON";
+    case unit_kind::kEditBox: return L"EDIT";
     default: return nullptr;  // the ZIP component and unknown kinds: no window
   }
 }
@@ -113,7 +116,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_LBUTTONDOWN:
       // No caption bar: a press on the body drags the window as the caption would.
       ReleaseCapture();
-      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+      SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
       return 0;
     case WM_CLOSE: {
       // Closing from outside (Esc, Alt+F4): no close-query handler refuses here.
@@ -131,28 +134,28 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       ReleaseWindow(hwnd);
       break;
   }
-  return DefWindowProcA(hwnd, message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 void RegisterFrameWindowClass() {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSEXA wc = {};
+  WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = FrameWindowProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = kFrameWindowClass;
-  registered = RegisterClassExA(&wc) != 0;
+  registered = RegisterClassExW(&wc) != 0;
 }
 
 // Creates the window and its controls, hidden; false when any of them fails.
 bool CreateUnits(LoadedWindow& window) {
   const WindowLayout& layout = *window.layout;
   const UnitLayout& self = layout.window;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  window.hwnd = CreateWindowExA(self.ex_style, kFrameWindowClass, self.text.c_str(),
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  window.hwnd = CreateWindowExW(self.ex_style, kFrameWindowClass, ToWide(self.text).c_str(),
                                 self.style & ~WS_VISIBLE, self.left, self.top, self.width,
                                 self.height, nullptr, nullptr, instance, nullptr);
   if (!window.hwnd) return false;
@@ -161,17 +164,17 @@ bool CreateUnits(LoadedWindow& window) {
   for (size_t i = 0; i < layout.control_count; ++i) {
     const UnitLayout& control = layout.controls[i];
     window.units.push_back(UnitFrom(control));
-    const char* window_class = WindowClassOf(control.kind);
+    const wchar_t* window_class = WindowClassOf(control.kind);
     if (!window_class) continue;
     // The parent is still hidden, so WS_VISIBLE children show only with it.
-    HWND h = CreateWindowExA(control.ex_style, window_class, control.text.c_str(),
+    HWND h = CreateWindowExW(control.ex_style, window_class, ToWide(control.text).c_str(),
                              WS_CHILD | control.style, control.left, control.top, control.width,
                              control.height, window.hwnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
     if (!h) return false;
     window.units.back().hwnd = h;
-    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (control.kind == unit_kind::kEditBox) SendMessageA(h, EM_SETLIMITTEXT, 0, 0);  // no limit
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (control.kind == unit_kind::kEditBox) SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // no limit
   }
   return true;
 }
@@ -185,7 +188,7 @@ void ShowLoadedWindow(LoadedWindow& window) {
     const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   int show = SW_SHOW;
   if (style & WS_MAXIMIZE) show = SW_SHOWMAXIMIZED;
   else if (style & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
@@ -267,9 +270,9 @@ void SetControlProperty(uint32_t window, uint32_t control, int property, const T
   if (property != kPropertyContent || unit->kind != unit_kind::kEditBox) return;
   if (!unit->hwnd || !IsWindow(unit->hwnd)) FatalRuntimeError(kHandleGone);
   HWND h = unit->hwnd;
-  SetWindowTextA(h, value.c_str());
+  SetWindowTextW(h, ToWide(value).c_str());
   // The content-changed notification, as typing would send it.
-  SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), EN_CHANGE), reinterpret_cast<LPARAM>(h));
+  SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), EN_CHANGE), reinterpret_cast<LPARAM>(h));
 }
 
 PropertyValue GetControlProperty(uint32_t window, uint32_t control, int property) {
@@ -282,12 +285,12 @@ PropertyValue GetControlProperty(uint32_t window, uint32_t control, int property
     result.truth = unit->hwnd ? !IsWindowEnabled(unit->hwnd) : unit->disabled;
   } else if (property == kPropertyContent && unit->kind == unit_kind::kEditBox) {
     if (!unit->hwnd || !IsWindow(unit->hwnd)) FatalRuntimeError(kHandleGone);
-    const int length = GetWindowTextLengthA(unit->hwnd);
+    const int length = GetWindowTextLengthW(unit->hwnd);
     if (length > 0) {
-      std::string text(static_cast<size_t>(length) + 1, '\0');
-      const int got = GetWindowTextA(unit->hwnd, &text[0], length + 1);
+      std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+      const int got = GetWindowTextW(unit->hwnd, &text[0], length + 1);
       text.resize(static_cast<size_t>(got > 0 ? got : 0));
-      result.text = Text(std::move(text));
+      result.text = FromWide(text, &result.exact);
     }
   }
   return result;
@@ -300,7 +303,7 @@ void DestroyWindowOrControl(uint32_t window, uint32_t control) {
   if (!loaded || !FindUnit(*loaded, control)) FatalRuntimeError(kNoUnit);
   if (control == WindowSelf) {
     loaded->pending_destroy = true;
-    PostMessageA(loaded->hwnd, kDestroyRequest, 0, 0);
+    PostMessageW(loaded->hwnd, kDestroyRequest, 0, 0);
     return;
   }
   auto& units = loaded->units;
@@ -317,12 +320,11 @@ void AppendEditText(uint32_t window, uint32_t control, std::initializer_list<Tex
   HWND h = RequireUnit(window, control).hwnd;
   if (!h || !IsWindow(h)) FatalRuntimeError(kNoUnit);
   for (const Text& text : texts) {
-    // The byte length is never below the character count, and a position past the end
-    // lands at the end: never inside a double-byte character.
-    const int length = GetWindowTextLengthA(h);
-    SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
-    SendMessageA(h, EM_SCROLLCARET, 0, 0);
-    SendMessageA(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    const int length = GetWindowTextLengthW(h);
+    const std::wstring wide = ToWide(text);
+    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
+    SendMessageW(h, EM_SCROLLCARET, 0, 0);
+    SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/message_box.h"
 
+#include "runtime/wide_text.h"
+
 namespace lumora {
 
 int ShowMessageBox(const Text& message, int style) {
@@ -9,7 +11,7 @@ int ShowMessageBox(const Text& message, int style) {
 int ShowMessageBox(const Text& message, int style, const Text& title, HWND owner) {
   UINT flags = static_cast<UINT>(style);
   if (!(flags & MB_SYSTEMMODAL)) flags |= MB_TASKMODAL;
-  return MessageBoxA(owner, message.c_str(), title.c_str(), flags) - 1;
+  return MessageBoxW(owner, ToWide(message).c_str(), ToWide(title).c_str(), flags) - 1;
 }
 
 }  // namespace lumora

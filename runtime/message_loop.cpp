@@ -10,7 +10,7 @@ bool g_loop_running = false;
 
 bool IsTabStop(const LoadedUnit& unit) {
   return unit.hwnd && IsWindowVisible(unit.hwnd) && IsWindowEnabled(unit.hwnd) &&
-         (GetWindowLongPtrA(unit.hwnd, GWL_STYLE) & WS_TABSTOP);
+         (GetWindowLongPtrW(unit.hwnd, GWL_STYLE) & WS_TABSTOP);
 }
 
 // Next (or previous) tab stop after the control holding the focus, in layout order.
@@ -47,7 +47,7 @@ bool PreTranslateKey(const MSG& msg) {
   switch (msg.wParam) {
     case VK_ESCAPE:
       if (!window->layout->esc_closes) return false;
-      SendMessageA(window->hwnd, WM_CLOSE, 0, 0);
+      SendMessageW(window->hwnd, WM_CLOSE, 0, 0);
       return true;
     case VK_RETURN:
       if (!window->layout->enter_moves_focus) return false;
@@ -65,7 +65,7 @@ bool PreTranslateKey(const MSG& msg) {
 void DispatchWithPreTranslation(const MSG& msg) {
   if (PreTranslateKey(msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 void RunMessageLoop() {
@@ -73,13 +73,13 @@ void RunMessageLoop() {
   if (!AnyWindowLoaded()) return;
   MSG msg;
   // No idle processing: the program relies on none.
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchWithPreTranslation(msg);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchWithPreTranslation(msg);
 }
 
 void ProcessEvents() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
     if (msg.message == WM_QUIT) {  // arrived in between: leave it for the loop
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;

@@ -14,9 +14,9 @@ template <typename Visit>
 void ForEachProcess(Visit visit) {
   FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return;
-  PROCESSENTRY32 entry = {};
+  PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
     if (!visit(entry)) return;
   }
 }
@@ -36,8 +36,8 @@ Text ImagePathOf(DWORD processId) {
 DWORD FindProcessByName(const Text& name, bool caseSensitive) {
   const Text wanted = caseSensitive ? name : ToLowerCase(name);
   DWORD found = 0;
-  ForEachProcess([&](const PROCESSENTRY32& entry) {
-    const Text exe(entry.szExeFile);
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    const Text exe = FromWideZ(entry.szExeFile);
     if ((caseSensitive ? exe : ToLowerCase(exe)) != wanted) return true;
     found = entry.th32ProcessID;
     return false;
@@ -53,8 +53,8 @@ bool TerminateProcessById(DWORD processId) {
 std::vector<DWORD> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders) {
   std::vector<DWORD> candidates;
   const Text wanted = ToLowerCase(exeName);
-  ForEachProcess([&](const PROCESSENTRY32& entry) {
-    if (ToLowerCase(Text(entry.szExeFile)) == wanted) candidates.push_back(entry.th32ProcessID);
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    if (ToLowerCase(FromWideZ(entry.szExeFile)) == wanted) candidates.push_back(entry.th32ProcessID);
     return true;
   });
   std::vector<DWORD> ours;

@@ -43,6 +43,8 @@ constexpr int kPropertyContent = 8;   // Text, edit boxes
 struct PropertyValue {
   bool truth = false;
   Text text;
+  // False when the content held characters GBK cannot hold (they read as "?").
+  bool exact = true;
 };
 void SetControlProperty(uint32_t window, uint32_t control, int property, bool value);
 void SetControlProperty(uint32_t window, uint32_t control, int property, const Text& value);

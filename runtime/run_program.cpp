@@ -3,20 +3,22 @@
 #include <windows.h>
 #include <vector>
 
+#include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
 namespace lumora {
 
 bool RunProgram(const Text& commandLine, bool wait, int showMode) {
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(showMode == kShowHidden ? SW_HIDE : SW_SHOWNORMAL);
 
-  // CreateProcessA may write into its command line.
-  std::vector<char> line(commandLine.c_str(), commandLine.c_str() + commandLine.size() + 1);
+  // CreateProcessW may write into its command line.
+  std::wstring line = ToWide(commandLine);
+  line.push_back(L'\0');
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &started))
     return false;
   KernelHandle process(started.hProcess);

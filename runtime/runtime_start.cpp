@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "runtime/frame_internal.h"
 #include "runtime/program_frame.h"
 
@@ -9,38 +11,26 @@ namespace {
 
 HWND g_runtime_window = nullptr;
 
-// Position just past the last backslash that is not the trail byte of a GBK character.
-size_t FolderLength(const char* path, size_t length) {
-  size_t end = 0;
-  for (size_t i = 0; i < length; ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\') {
-      end = i + 1;
-    }
-  }
-  return end;
-}
-
 void SetCurrentDirectoryToProgramFolder() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  const size_t folder = FolderLength(path, length);
-  if (folder == 0) return;
-  path[folder] = '\0';  // keeps the backslash, so a root folder stays "C:\"
-  SetCurrentDirectoryA(path);
+  std::wstring folder(path, length);
+  const size_t slash = folder.rfind(L'\\');
+  if (slash == std::wstring::npos) return;
+  folder.resize(slash + 1);  // keeps the backslash, so a root folder stays "C:\"
+  SetCurrentDirectoryW(folder.c_str());
 }
 
 // A window of no size for the runtime's private messages; never shown.
 void CreateRuntimeWindow() {
-  WNDCLASSEXA wc = {};
+  WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "LumoraRuntimeWindow";
-  RegisterClassExA(&wc);
-  g_runtime_window = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0,
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"LumoraRuntimeWindow";
+  RegisterClassExW(&wc);
+  g_runtime_window = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
                                      nullptr, nullptr, wc.hInstance, nullptr);
 }
 

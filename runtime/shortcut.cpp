@@ -11,10 +11,11 @@
 namespace lumora {
 namespace {
 
-// {00021401-0000-0000-C000-000000000046}, asked for IShellLinkA {000214EE-...}.
+// {00021401-0000-0000-C000-000000000046}, asked for IShellLinkW {000214F9-...}: the wide
+// form keeps every path whole whatever the system's code page.
 constexpr CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000,
                                    {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-constexpr IID kShellLinkA = {0x000214EE, 0x0000, 0x0000,
+constexpr IID kShellLinkW = {0x000214F9, 0x0000, 0x0000,
                              {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 struct LinkSettings {
@@ -42,19 +43,19 @@ bool SaveShortcut(const Text& linkPath, const Text& target, const LinkSettings& 
   const Text fileName = LinkFileName(linkPath);
   if (fileName.size() >= MAX_PATH) return false;
 
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkW,
                               reinterpret_cast<void**>(link.out()))))
     return false;
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()))))
     return false;
 
-  link->SetPath(target.c_str());
+  if (FAILED(link->SetPath(ToWide(target).c_str()))) return false;
   link->SetShowCmd(SW_SHOW);
-  if (settings.description) link->SetDescription(settings.description->c_str());
-  if (settings.arguments) link->SetArguments(settings.arguments->c_str());
-  if (settings.workingDirectory) link->SetWorkingDirectory(settings.workingDirectory->c_str());
+  if (settings.description) link->SetDescription(ToWide(*settings.description).c_str());
+  if (settings.arguments) link->SetArguments(ToWide(*settings.arguments).c_str());
+  if (settings.workingDirectory) link->SetWorkingDirectory(ToWide(*settings.workingDirectory).c_str());
 
   const std::wstring wideName = ToWide(fileName);
   return SUCCEEDED(file->Save(wideName.c_str(), TRUE));

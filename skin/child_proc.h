@@ -12,15 +12,15 @@ namespace lumora {
 inline void InstallChildWndProc(HWND control, WNDPROC procedure) {
   if (HasSkinProperty(control, PngControl_ChildWndProc)) return;
   const LONG_PTR previous =
-      SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
   SetSkinProperty(control, PngControl_ChildWndProc, previous);
 }
 
 inline LRESULT CallChildWndProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto previous =
       reinterpret_cast<WNDPROC>(GetSkinProperty(control, PngControl_ChildWndProc));
-  if (!previous) return DefWindowProcA(control, message, wparam, lparam);
-  return CallWindowProcA(previous, control, message, wparam, lparam);
+  if (!previous) return DefWindowProcW(control, message, wparam, lparam);
+  return CallWindowProcW(previous, control, message, wparam, lparam);
 }
 
 }  // namespace lumora

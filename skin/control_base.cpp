@@ -6,6 +6,7 @@
 #include "runtime/system_function.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
@@ -86,7 +87,7 @@ INT_PTR PngControlBase::GetProperty(const char* name) const {
 }
 
 LRESULT PngControlBase::SendMsg(UINT message, WPARAM wparam, LPARAM lparam) {
-  return SendMessageA(window_, message, wparam, lparam);
+  return SendMessageW(window_, message, wparam, lparam);
 }
 
 namespace {
@@ -95,31 +96,33 @@ void CreateToolTipWindow() {
   // The tooltip class belongs to the common controls, loaded by name from System32.
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_BAR_CLASSES};
   SYSTEM_FUNCTION("comctl32.dll", InitCommonControlsEx)(&classes);
-  ToolTipWindow = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", 0, 0, 0, 0, 0, nullptr,
+  ToolTipWindow = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", 0, 0, 0, 0, 0, nullptr,
                                   nullptr, nullptr, nullptr);
   // With a maximum width, long tips wrap and line breaks in the text start new lines.
-  SendMessageA(ToolTipWindow, TTM_SETMAXTIPWIDTH, 0, 1024);
+  SendMessageW(ToolTipWindow, TTM_SETMAXTIPWIDTH, 0, 1024);
 }
 
 }  // namespace
 
-static_assert(sizeof(void*) == 8 || offsetof(TOOLINFOA, lParam) + sizeof(LPARAM) == 44,
-              "the 44-byte TOOLINFOA");
+static_assert(sizeof(void*) == 8 || offsetof(TOOLINFOW, lParam) + sizeof(LPARAM) == 44,
+              "the 44-byte TOOLINFOW");
 
 void PngControlBase::SetToolTip(const Text& text, bool near_pointer) {
   if (!ToolTipWindow) CreateToolTipWindow();
-  TOOLINFOA info = {};
-  info.cbSize = TTTOOLINFOA_V2_SIZE;  // 44 bytes in the 32-bit build
+  std::wstring wide = ToWide(text);
+  wide.push_back(L'\0');
+  TOOLINFOW info = {};
+  info.cbSize = TTTOOLINFOW_V2_SIZE;  // 44 bytes in the 32-bit build
   info.hwnd = window_;
   info.uId = 0;
-  info.lpszText = const_cast<char*>(text.c_str());
+  info.lpszText = &wide[0];
   if (GetProperty(Halcot_ToolTips) == 0) {
     SetProperty(Halcot_ToolTips, 1);
     info.uFlags = TTF_SUBCLASS | (near_pointer ? 0 : TTF_CENTERTIP);
     GetClientRect(window_, &info.rect);
-    SendMessageA(ToolTipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(ToolTipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
   } else {
-    SendMessageA(ToolTipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(ToolTipWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
   }
 }
 
@@ -136,7 +139,7 @@ void PngControlBase::SetBounds(std::optional<int> left, std::optional<int> top,
   // Only a child is placed in its parent's client area; GetParent of a top-level
   // window gives its owner.
   HWND parent = GetParent(window_);
-  if (parent && (GetWindowLongPtrA(window_, GWL_STYLE) & WS_CHILD)) ScreenToClient(parent, &corner);
+  if (parent && (GetWindowLongPtrW(window_, GWL_STYLE) & WS_CHILD)) ScreenToClient(parent, &corner);
   SetWindowPos(window_, nullptr, left.value_or(corner.x), top.value_or(corner.y),
                width.value_or(rect.right - rect.left), height.value_or(rect.bottom - rect.top),
                flags);
@@ -147,7 +150,7 @@ bool PngControlBase::IsValid() const { return IsWindow(window_) != FALSE; }
 void PngControlBase::Redraw() { InvalidateRect(window_, nullptr, FALSE); }
 
 LRESULT PngControlBase::SendMsgResult(UINT message, WPARAM wparam, LPARAM lparam) {
-  return SendMessageA(window_, message, wparam, lparam);
+  return SendMessageW(window_, message, wparam, lparam);
 }
 
 }  // namespace lumora

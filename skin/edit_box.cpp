@@ -45,14 +45,14 @@ void PngEditBox::AttachEdit(HWND edit) {
 void PngEditBox::SetBackColor(int32_t color, std::optional<int> alpha) {
   SetProperty(PngControl_BackColor, color);
   if (alpha) SetProperty(PngControl_BackAlpha, ClampAlpha(*alpha));
-  SendMessageA(window_, WM_NCPAINT, 0, 0);
+  SendMessageW(window_, WM_NCPAINT, 0, 0);
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void PngEditBox::SetBorderColor(int32_t color, std::optional<int> alpha) {
   SetProperty(PngControl_OrderColor, color);
   if (alpha) SetProperty(PngControl_OrderAlpha, ClampAlpha(*alpha));
-  SendMessageA(window_, WM_NCPAINT, 0, 0);
+  SendMessageW(window_, WM_NCPAINT, 0, 0);
   InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -63,7 +63,7 @@ void PngEditBox::SetTextColor(int32_t color) {
 
 void PngEditBox::SetBackImage(GpImage* image) {
   SetProperty(PngControl_BackImage, reinterpret_cast<INT_PTR>(image));
-  SendMessageA(window_, WM_NCPAINT, 0, 0);
+  SendMessageW(window_, WM_NCPAINT, 0, 0);
   InvalidateControlArea(window_);
 }
 

@@ -59,7 +59,7 @@ GpStatus PngFont::CreateFromDC(HDC dc) {
 }
 
 GpFont* PngFont::CreateFromWindow(HWND window) {
-  return CreateFromHFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  return CreateFromHFont(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
 }
 
 namespace {
@@ -70,17 +70,17 @@ Text SelectedFace(HFONT font) {
   MemoryDc dc(CreateCompatibleDC(nullptr));
   if (!dc) return Text();
   SelectObjectScope select(dc.get(), font);
-  char face[LF_FACESIZE] = {};
-  if (GetTextFaceA(dc.get(), LF_FACESIZE, face) <= 0) return Text();
-  return Text(face);
+  wchar_t face[LF_FACESIZE] = {};
+  if (GetTextFaceW(dc.get(), LF_FACESIZE, face) <= 0) return Text();
+  return FromWideZ(face);
 }
 
 }  // namespace
 
 GpFont* PngFont::CreateFromHFont(HFONT font) {
   if (!font) return nullptr;
-  LOGFONTA logfont = {};
-  if (GetObjectA(font, sizeof logfont, &logfont) == 0) return nullptr;
+  LOGFONTW logfont = {};
+  if (GetObjectW(font, sizeof logfont, &logfont) == 0) return nullptr;
 
   int style = Gdiplus::FontStyleRegular;
   if (logfont.lfWeight == 600 || logfont.lfWeight == 700) style |= Gdiplus::FontStyleBold;
@@ -88,9 +88,9 @@ GpFont* PngFont::CreateFromHFont(HFONT font) {
   if (logfont.lfUnderline == 1) style |= Gdiplus::FontStyleUnderline;
   if (logfont.lfStrikeOut == 1) style |= Gdiplus::FontStyleStrikeout;
 
-  logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
+  logfont.lfFaceName[LF_FACESIZE - 1] = L'\0';
   PngFontFamily family;
-  family.CreateFromName(Text(logfont.lfFaceName));
+  family.CreateFromName(FromWideZ(logfont.lfFaceName));
   if (!family.GetHandle()) family.CreateFromName(SelectedFace(font));
 
   const float em_size = static_cast<float>(abs(logfont.lfHeight));

@@ -7,6 +7,7 @@
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
@@ -46,7 +47,7 @@ std::unique_ptr<PngControlBase> PngButton::Copy() const {
 HWND PngButton::CreateButton(HWND parent, int x, int y, int width, int height,
                              std::optional<Text> caption) {
   const Text title = caption.value_or(Text());
-  HWND button = CreateWindowExA(WS_EX_TRANSPARENT, "Button", title.c_str(),
+  HWND button = CreateWindowExW(WS_EX_TRANSPARENT, L"Button", ToWide(title).c_str(),
                                 WS_CHILD | WS_VISIBLE, x, y, width, height, parent, nullptr,
                                 nullptr, nullptr);
   if (!button) return nullptr;

@@ -16,7 +16,7 @@ std::unique_ptr<PngWindow> PngWindow::Copy() const {
 int PngWindow::AttachWindow(HWND window) {
   if (!IsWindow(window)) return 0;
   window_ = window;
-  SetWindowLongPtrA(window, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetWindowLongPtrW(window, GWL_EXSTYLE, WS_EX_LAYERED);
   // A layered window shows no system caret; the painted one follows it.
   CreateCaret(window, nullptr, 1, kCaretHeight);
   if (HasSkinProperty(window, PngControl_Time)) return 1;
@@ -41,7 +41,7 @@ void PngWindow::Refresh() {
     if (kind == kNotSkinned) continue;
     if (HasSkinProperty(child, PngControl_WndProc)) {
       // Unhooks the direct-mode procedure (ButtonProc, EditFrameProc).
-      SetWindowLongPtrA(child, GWLP_WNDPROC, GetSkinProperty(child, PngControl_WndProc));
+      SetWindowLongPtrW(child, GWLP_WNDPROC, GetSkinProperty(child, PngControl_WndProc));
       RemovePropA(child, PngControl_WndProc);
     }
     if (HasSkinProperty(child, PngControl_ChildWndProc)) continue;
@@ -67,7 +67,7 @@ void PngWindow::SetBounds(std::optional<int> x, std::optional<int> y, std::optio
 int PngWindow::IsValid() const { return IsWindow(window_) ? 1 : 0; }
 
 LRESULT PngWindow::SendMsgResult(UINT message, WPARAM wparam, LPARAM lparam) {
-  return SendMessageA(window_, message, wparam, lparam);
+  return SendMessageW(window_, message, wparam, lparam);
 }
 
 void CALLBACK CaretTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {

@@ -3,30 +3,31 @@
 #include <vector>
 
 #include "skin/skin_properties.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
 void HookWindowProc(HWND window, WNDPROC procedure) {
   if (HasSkinProperty(window, PngControl_WndProc)) return;
   const LONG_PTR previous =
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
   SetSkinProperty(window, PngControl_WndProc, previous);
 }
 
 LRESULT CallPreviousProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto previous = reinterpret_cast<WNDPROC>(GetSkinProperty(window, PngControl_WndProc));
   // Without a kept procedure (hooked by someone else) the default handling still answers.
-  if (!previous) return DefWindowProcA(window, message, wparam, lparam);
-  return CallWindowProcA(previous, window, message, wparam, lparam);
+  if (!previous) return DefWindowProcW(window, message, wparam, lparam);
+  return CallWindowProcW(previous, window, message, wparam, lparam);
 }
 
 namespace {
 
 bool ChangeLong(HWND window, int index, LONG_PTR remove, LONG_PTR add, UINT extra_flags) {
-  const LONG_PTR old_style = GetWindowLongPtrA(window, index);
+  const LONG_PTR old_style = GetWindowLongPtrW(window, index);
   const LONG_PTR new_style = (old_style & ~remove) | add;
   if (new_style == old_style) return false;
-  SetWindowLongPtrA(window, index, new_style);
+  SetWindowLongPtrW(window, index, new_style);
   if (extra_flags) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | extra_flags);
@@ -93,11 +94,11 @@ void ImagePlacement(GpGraphics* graphics, GpImage* image, int mode, int x, int y
 }
 
 Text ReadWindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
+  const int length = GetWindowTextLengthW(window);
   if (length <= 0) return Text();
-  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(window, buffer.data(), length + 1);
-  return Text(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, buffer.data(), length + 1);
+  return FromWide(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
 }
 
 GpImage* GetStateImage(HWND button, int state) {

@@ -19,14 +19,14 @@ LRESULT CALLBACK ParentOwnProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     ++g_parent_colour_messages;
     return kParentAnswer;
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 LRESULT CALLBACK OtherProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 WNDPROC ProcOf(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+  return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
 }
 
 TEST(Attach, HooksTheParentOnceForTwoControls) {

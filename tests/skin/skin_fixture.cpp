@@ -7,6 +7,7 @@
 #include <string>
 
 #include "skin/gdiplus_objects.h"
+#include "runtime/wide_text.h"
 #include "skin/skin_module.h"
 
 namespace lumora::test {
@@ -19,15 +20,16 @@ class SkinEnvironment : public ::testing::Environment {
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new SkinEnvironment);
 
-const char* TestWindowClass() {
-  static const char* name = [] {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
+// Unicode windows, as the program's own are.
+const wchar_t* TestWindowClass() {
+  static const wchar_t* name = [] {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "SkinTestWindow";
-    RegisterClassA(&wc);
-    return "SkinTestWindow";
+    wc.lpszClassName = L"SkinTestWindow";
+    RegisterClassW(&wc);
+    return L"SkinTestWindow";
   }();
   return name;
 }
@@ -35,9 +37,9 @@ const char* TestWindowClass() {
 }  // namespace
 
 TestWindow::TestWindow(int x, int y, int width, int height, DWORD ex_style, WNDPROC procedure) {
-  hwnd_ = CreateWindowExA(ex_style, TestWindowClass(), "skin test", WS_POPUP | WS_VISIBLE, x, y,
-                          width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (procedure) SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+  hwnd_ = CreateWindowExW(ex_style, TestWindowClass(), L"skin test", WS_POPUP | WS_VISIBLE, x, y,
+                          width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (procedure) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
 }
 
 TestWindow::~TestWindow() {
@@ -46,8 +48,8 @@ TestWindow::~TestWindow() {
 
 HWND CreateChild(HWND parent, const char* class_name, const char* text, int x, int y, int width,
                  int height, DWORD style) {
-  return CreateWindowExA(0, class_name, text, WS_CHILD | style, x, y, width, height, parent,
-                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExW(0, ToWide(class_name).c_str(), ToWide(text).c_str(), WS_CHILD | style, x, y, width,
+                         height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 ByteSet MakePng(int width, int height, const std::function<ARGB(int, int)>& pixel) {

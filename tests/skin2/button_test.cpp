@@ -14,6 +14,7 @@
 #include "skin/skin_properties.h"
 #include "tests/skin2/input.h"
 #include "tests/skin2/scene.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
@@ -65,7 +66,7 @@ class ButtonModes : public ::testing::TestWithParam<Mode> {};
 int g_state_after_release = -1;
 WNDPROC g_chain = nullptr;
 LRESULT CALLBACK ReleaseRecorder(HWND button, UINT message, WPARAM wparam, LPARAM lparam) {
-  const LRESULT result = CallWindowProcA(g_chain, button, message, wparam, lparam);
+  const LRESULT result = CallWindowProcW(g_chain, button, message, wparam, lparam);
   if (message == WM_LBUTTONUP) g_state_after_release = StateOf(button);
   return result;
 }
@@ -77,7 +78,7 @@ TEST_P(ButtonModes, StateTableWithTheRealPointer) {
     test::WaitUntil([&] { return StateOf(b.button) == state; });
   };
   // After a release the Button class gives the capture back; then all is handled.
-  g_chain = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+  g_chain = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       s.button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ReleaseRecorder)));
   const auto released = [](ButtonScene&, int expected) {
     g_state_after_release = -1;
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Both, ButtonModes, ::testing::Values(Mode::kDirect, Mod
 TEST(DirectButton, StateChangeBeforeTheFirstPaintPaintsNothing) {
   test::Scene scene(Mode::kDirect);
   PngButton skin;
-  HWND button = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE, kButtonX, kButtonY,
+  HWND button = CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE, kButtonX, kButtonY,
                                 kButtonW, kButtonH, scene.window(), nullptr, nullptr, nullptr);
   skin.AttachButton(button);
   skin.SetImages(test::SolidPng(kButtonW, kButtonH, kRed), std::nullopt,
@@ -206,7 +207,7 @@ LRESULT CALLBACK ClickRecorder(HWND window, UINT message, WPARAM wparam, LPARAM 
   if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) {
     g_state_at_click = StateOf(reinterpret_cast<HWND>(lparam));
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 TEST(LayeredButton, ClickHandlerSeesTheHoverState) {
@@ -230,7 +231,7 @@ TEST(PngButton, CreateButtonMakesATransparentOwnerDrawnImageButton) {
   EXPECT_EQ(GetWindowLongPtrA(button, GWL_STYLE) & 0xF, BS_OWNERDRAW);
   EXPECT_TRUE(GetWindowLongPtrA(button, GWL_STYLE) & WS_VISIBLE);
   EXPECT_TRUE(GetWindowLongPtrA(button, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
-  EXPECT_EQ(GetWindowLongPtrA(button, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ButtonProc));
+  EXPECT_EQ(GetWindowLongPtrW(button, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ButtonProc));
   char caption[32] = {};
   GetWindowTextA(button, caption, sizeof caption);
   EXPECT_STREQ(caption, "下一步");

@@ -11,6 +11,7 @@
 #include "skin/skin_properties.h"
 #include "tests/skin2/input.h"
 #include "tests/skin2/scene.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
@@ -21,7 +22,7 @@ constexpr int kEditX = 40, kEditY = 40, kEditW = 160, kEditH = 26;
 
 HWND MakeEdit(HWND parent, const char* text = "") {
   // The installer's edit boxes carry a client edge: a non-client frame the skin paints.
-  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", text,
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", ToWide(text).c_str(),
                               WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, kEditX, kEditY, kEditW,
                               kEditH, parent, nullptr, nullptr, nullptr);
   SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
@@ -139,16 +140,16 @@ TEST(EditBoxColours, AlphaIsClampedOrKept) {
 TEST(EditBoxModes, KindOneParentGoesStraightToLayered) {
   test::Scene scene(Mode::kLayered);
   SetSkinProperty(scene.window(), PngControl_Type, kLayeredEditParent);
-  const LONG_PTR parent_procedure = GetWindowLongPtrA(scene.window(), GWLP_WNDPROC);
+  const LONG_PTR parent_procedure = GetWindowLongPtrW(scene.window(), GWLP_WNDPROC);
   HWND edit = MakeEdit(scene.window(), "kind one");
-  const LONG_PTR own_procedure = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  const LONG_PTR own_procedure = GetWindowLongPtrW(edit, GWLP_WNDPROC);
   PngEditBox skin;
   skin.AttachEdit(edit);
-  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
   EXPECT_EQ(GetSkinProperty(edit, PngControl_ChildWndProc), own_procedure);
   EXPECT_FALSE(HasSkinProperty(edit, PngControl_WndProc));
   EXPECT_EQ(GetSkinNumber(edit, PngControl_BackColor), kNoColor);
-  EXPECT_EQ(GetWindowLongPtrA(scene.window(), GWLP_WNDPROC), parent_procedure);  // not hooked
+  EXPECT_EQ(GetWindowLongPtrW(scene.window(), GWLP_WNDPROC), parent_procedure);  // not hooked
   skin.AttachEdit(edit);  // a second time keeps the one layered procedure
   EXPECT_EQ(GetSkinProperty(edit, PngControl_ChildWndProc), own_procedure);
 }
@@ -156,19 +157,19 @@ TEST(EditBoxModes, KindOneParentGoesStraightToLayered) {
 TEST(EditBoxModes, DirectModeThenLayeredAfterRefresh) {
   test::Scene scene(Mode::kLayered);
   HWND edit = MakeEdit(scene.window());
-  const LONG_PTR own_procedure = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  const LONG_PTR own_procedure = GetWindowLongPtrW(edit, GWLP_WNDPROC);
   PngEditBox skin;
   skin.AttachEdit(edit);
-  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(EditFrameProc));
+  EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(EditFrameProc));
   EXPECT_EQ(GetSkinProperty(edit, PngControl_WndProc), own_procedure);
   scene.skin().Refresh();
-  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
   EXPECT_FALSE(HasSkinProperty(edit, PngControl_WndProc));
   skin.AttachEdit(edit);  // direct procedure over the layered one until the next Refresh
-  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(EditFrameProc));
+  EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(EditFrameProc));
   EXPECT_EQ(GetSkinProperty(edit, PngControl_WndProc), reinterpret_cast<LONG_PTR>(LayeredEditProc));
   scene.skin().Refresh();
-  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
+  EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(LayeredEditProc));
   EXPECT_EQ(GetSkinProperty(edit, PngControl_ChildWndProc), own_procedure);
 }
 

@@ -10,13 +10,14 @@
 #include "skin/skin_properties.h"
 #include "tests/skin2/input.h"
 #include "tests/skin2/scene.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
 
 using test::Mode;
 
-LONG_PTR ProcOf(HWND window) { return GetWindowLongPtrA(window, GWLP_WNDPROC); }
+LONG_PTR ProcOf(HWND window) { return GetWindowLongPtrW(window, GWLP_WNDPROC); }
 
 TEST(AttachWindow, OnlyLayeredStyleAndOneTimer) {
   test::TestWindow window(100, 100, 200, 100, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
@@ -168,7 +169,7 @@ bool ScreenShowsBlack(POINT p, bool black) {
 
 TEST(CaretTimer, CaretShowsOnTheFirstTickAfterFocusAndBlinks) {
   test::Scene scene(Mode::kLayered);
-  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE, 40, 40, 160,
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE, 40, 40, 160,
                               26, scene.window(), nullptr, nullptr, nullptr);
   PngEditBox skin;
   skin.AttachEdit(edit);  // white inside: the black caret line shows on it

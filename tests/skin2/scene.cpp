@@ -14,7 +14,7 @@ LRESULT CALLBACK WhiteWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
              static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     return 1;
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace
