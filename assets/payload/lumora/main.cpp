@@ -5,19 +5,20 @@
 
 namespace {
 
-constexpr char kWindowClass[] = "VantorLumoraMain";
-constexpr char kTitle[] = "VantorLumora 1.0.2";
-constexpr char kProductName[] = "VantorLumora";
-constexpr char kVersionLine[] = "版本 1.0.2";
+// Wide texts, so that they read the same on every Windows language.
+constexpr wchar_t kWindowClass[] = L"VantorLumoraMain";
+constexpr wchar_t kTitle[] = L"VantorLumora 1.0.2";
+constexpr wchar_t kProductName[] = L"VantorLumora";
+constexpr wchar_t kVersionLine[] = L"版本 1.0.2";
 
 lumora::Font MakeFont(int height, int weight) {
-  LOGFONTA lf = {};
+  LOGFONTW lf = {};
   lf.lfHeight = -height;
   lf.lfWeight = weight;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = CLEARTYPE_QUALITY;
-  lstrcpynA(lf.lfFaceName, "Microsoft YaHei", LF_FACESIZE);
-  return lumora::Font(CreateFontIndirectA(&lf));
+  lstrcpynW(lf.lfFaceName, L"Microsoft YaHei", LF_FACESIZE);
+  return lumora::Font(CreateFontIndirectW(&lf));
 }
 
 void Paint(HWND hwnd) {
@@ -37,12 +38,12 @@ void Paint(HWND hwnd) {
   {
     lumora::SelectObjectScope use(dc, big.get());
     SetTextColor(dc, RGB(0xf4, 0xf1, 0xd0));
-    DrawTextA(dc, kProductName, -1, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    DrawTextW(dc, kProductName, -1, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
   }
   {
     lumora::SelectObjectScope use(dc, small.get());
     SetTextColor(dc, RGB(0x9f, 0xd6, 0xcc));
-    DrawTextA(dc, kVersionLine, -1, &lower, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    DrawTextW(dc, kVersionLine, -1, &lower, DT_CENTER | DT_TOP | DT_SINGLELINE);
   }
   EndPaint(hwnd, &ps);
 }
@@ -59,32 +60,32 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(hwnd, msg, wp, lp);
+      return DefWindowProcW(hwnd, msg, wp, lp);
   }
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  WNDCLASSEXA wc = {};
+  WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = MainWindowProc;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   wc.lpszClassName = kWindowClass;
-  if (!RegisterClassExA(&wc)) return 1;
+  if (!RegisterClassExW(&wc)) return 1;
 
-  HWND hwnd = CreateWindowExA(0, kWindowClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+  HWND hwnd = CreateWindowExW(0, kWindowClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                               CW_USEDEFAULT, 640, 400, nullptr, nullptr, instance, nullptr);
   if (!hwnd) return 1;
   ShowWindow(hwnd, show);
   UpdateWindow(hwnd);
 
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }

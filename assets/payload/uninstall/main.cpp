@@ -14,6 +14,7 @@
 #include "runtime/entry_removal.h"
 #include "runtime/paths.h"
 #include "runtime/processes.h"
+#include "runtime/wide_text.h"
 #include "uninstall/installed_files.h"
 #include "uninstall/registration_removal.h"
 #include "uninstall/shortcut_removal.h"
@@ -74,7 +75,7 @@ void ShowResult(const Outcome& outcome) {
   AppendList(text, kLeftText, left);
   AppendList(text, kKeptFolderText, report.kept_folders());
   if (!report.at_restart().empty()) text += std::string("\r\n\r\n") + kAtRestartText;
-  MessageBoxA(nullptr, text.c_str(), kTitle,
+  MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(kTitle).c_str(),
               MB_OK | (outcome.complete() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
@@ -101,13 +102,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
   const bool silent = HasSilentSwitch(cmdline);
   const Text install_dir = OwnFolder();
   if (install_dir.empty()) return kExitIncomplete;
-  if (!silent && MessageBoxA(nullptr, kConfirmText, kTitle,
+  if (!silent && MessageBoxW(nullptr, ToWide(kConfirmText).c_str(), ToWide(kTitle).c_str(),
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return kExitDeclined;
 
   // A folder that is some process's current directory cannot be removed, ours included.
-  char system_dir[MAX_PATH];
-  if (GetSystemDirectoryA(system_dir, MAX_PATH)) SetCurrentDirectoryA(system_dir);
+  wchar_t system_dir[MAX_PATH];
+  if (GetSystemDirectoryW(system_dir, MAX_PATH)) SetCurrentDirectoryW(system_dir);
 
   const Outcome outcome = Uninstall(install_dir);
   if (!silent) ShowResult(outcome);

@@ -15,23 +15,23 @@ constexpr char kStartMenuFolder[] = "VantorLumora";
 constexpr char kUninstallLinkName[] = "卸载Lumora.lnk";
 
 Text ShellFolder(int csidl) {
-  char buffer[MAX_PATH];
-  if (!SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return Text();
-  return Text(buffer);
+  wchar_t buffer[MAX_PATH];
+  if (!SHGetSpecialFolderPathW(nullptr, buffer, csidl, FALSE)) return Text();
+  return FromWideZ(buffer);
 }
 
 // The link's target, or "" when the file is no readable shell link.
 Text LinkTarget(const Text& link_path) {
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(link.out()))))
     return Text();
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out())))) return Text();
   if (FAILED(file->Load(ToWide(link_path).c_str(), STGM_READ))) return Text();
-  char target[MAX_PATH] = "";
+  wchar_t target[MAX_PATH] = L"";
   if (link->GetPath(target, MAX_PATH, nullptr, 0) != S_OK) return Text();
-  return Text(target);
+  return FromWideZ(target);
 }
 
 void RemoveLink(const Text& link_path, const Text& install_dir, RemovalReport& report) {

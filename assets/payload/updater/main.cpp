@@ -6,8 +6,9 @@
 
 namespace {
 
-constexpr char kTitle[] = "VantorLumora 更新";
-constexpr char kUpToDate[] = "VantorLumora 1.0.2 已是最新版本。";
+// Wide texts, so that they read the same on every Windows language.
+constexpr wchar_t kTitle[] = L"VantorLumora 更新";
+constexpr wchar_t kUpToDate[] = L"VantorLumora 1.0.2 已是最新版本。";
 
 bool HasSilentSwitch(const char* cmdline) {
   for (const char* p = cmdline; *p; ++p) {
@@ -21,6 +22,6 @@ bool HasSilentSwitch(const char* cmdline) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
-  if (!HasSilentSwitch(cmdline)) MessageBoxA(nullptr, kUpToDate, kTitle, MB_OK | MB_ICONINFORMATION);
+  if (!HasSilentSwitch(cmdline)) MessageBoxW(nullptr, kUpToDate, kTitle, MB_OK | MB_ICONINFORMATION);
   return 0;  // nothing newer to install
 }
