@@ -56,7 +56,15 @@ def can_run_32bit_wine():
     return _runs(["/usr/lib/wine/wine", "--version"])
 
 
-def wine_env(prefix, display=None):
+# The locale the programs under test run in: zh_CN.UTF-8 gives Wine's ANSI code page 936
+# (GBK); LUMORA_WINE_LANG=C.UTF-8 gives 1252, as on a Western Windows. Wine's own tools
+# (reg, cmd, taskkill) always run under zh_CN.UTF-8, so that what they print reads the same.
+PROGRAM_LANG = os.environ.get("LUMORA_WINE_LANG", "zh_CN.UTF-8")
+TOOLS_LANG = "zh_CN.UTF-8"
+
+
+def wine_env(prefix, display=None, lang=None):
+    lang = lang or PROGRAM_LANG
     env = dict(os.environ)
     env.update({
         "WINEPREFIX": prefix,
@@ -66,8 +74,8 @@ def wine_env(prefix, display=None):
         "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d" + (
             ";" + env["LUMORA_DLLOVERRIDES"] if env.get("LUMORA_DLLOVERRIDES") else ""),
         # Only under a zh_CN locale does Wine use ANSI code page 936 (GBK).
-        "LANG": "zh_CN.UTF-8",
-        "LC_ALL": "zh_CN.UTF-8",
+        "LANG": lang,
+        "LC_ALL": lang,
         "HOME": os.path.join(WINE_DIR, "home"),
         "TZ": env.get("TZ", "Asia/Shanghai"),
     })
@@ -98,7 +106,7 @@ def ensure_base_prefix():
         if os.path.exists(ready):
             return BASE_PREFIX
         shutil.rmtree(BASE_PREFIX, ignore_errors=True)
-        env = wine_env(BASE_PREFIX)
+        env = wine_env(BASE_PREFIX, lang=TOOLS_LANG)
         log = open(os.path.join(WINE_DIR, "boot.log"), "w")
         subprocess.run([WINE, "wineboot", "-i"], env=env, stdout=log, stderr=log, check=True)
         # Exits follow a window's destruction at once instead of after ~2 s.
@@ -119,8 +127,8 @@ class Prefix:
         subprocess.run(["cp", "-a", base, self.path], check=True)
         self.keep = keep
 
-    def env(self, display=None):
-        return wine_env(self.path, display)
+    def env(self, display=None, lang=None):
+        return wine_env(self.path, display, lang)
 
     def drive_c(self, *parts):
         return os.path.join(self.path, "drive_c", *parts)
@@ -132,7 +140,7 @@ class Prefix:
 
     def run(self, *args, timeout=60):
         """Runs a Windows command (reg, taskkill, ...) in this prefix; returns (code, output)."""
-        r = subprocess.run([WINE, *args], env=self.env(), capture_output=True, timeout=timeout)
+        r = subprocess.run([WINE, *args], env=self.env(lang=TOOLS_LANG), capture_output=True, timeout=timeout)
         return exit_code(r.returncode), r.stdout.decode("gbk", "replace")
 
     def close_windows_of(self, image_name):

@@ -32,12 +32,15 @@ class Installer:
         self.proc = winebench.WineProcess(prefix, display, exe, args=args, extra_env=extra_env)
         display.wait_for_window("--class", "lumorasetup.exe", proc=self.proc)
         self.wait_until(lambda: self.probe("rect", "next")[0] == 0, "the main window")
+        # The code page the run is meant to have: the same texts must show under both.
+        acp = int(self.probe("acp")[1])
+        assert acp == (936 if winebench.PROGRAM_LANG.startswith("zh_CN") else 1252), acp
 
     # --- looking -----------------------------------------------------------------
     def probe(self, *args):
         r = subprocess.run([winebench.WINE, self.probe_path, *args], env=self.prefix.env(self.display.name),
                            capture_output=True, timeout=60)
-        return winebench.exit_code(r.returncode), r.stdout.decode("gbk", "replace")
+        return winebench.exit_code(r.returncode), r.stdout.decode("utf-8", "replace")
 
     def log_text(self):
         code, text = self.probe("text")

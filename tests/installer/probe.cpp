@@ -1,6 +1,7 @@
 // installer_probe: looks into a running LumoraSetup.exe from another process, for the
-// tests driven from the Linux side. Prints GBK text; exit code 1 when the thing asked for
-// is not there.
+// tests driven from the Linux side. Reads and prints UTF-8, through the wide functions,
+// so that it sees the same texts whatever the system's code page; exit code 1 when the
+// thing asked for is not there.
 //   probe text            the log box's content
 //   probe state           next=<0|1 enabled> browse=<0|1> path=<0|1> then the path box text
 //   probe rect NAME       screen rectangle "left top right bottom" of next|exit|browse|path|log
@@ -10,8 +11,10 @@
 //   probe process NAME    id and full path of the first process with that file name
 //   probe images NAME     the full path of every process with that file name, a line each
 //   probe link PATH       the target of a shortcut file
+//   probe acp             the system's ANSI code page, as the programs under test see it
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 
@@ -21,45 +24,69 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-DWORD ProcessNamed(const char* name) {
+std::string Utf8(const wchar_t* text, int length = -1) {
+  if (length == 0) return std::string();
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text, length, &out[0], bytes, nullptr, nullptr);
+  if (length < 0 && !out.empty()) out.pop_back();  // the terminator
+  return out;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  int units = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring out(static_cast<size_t>(units > 0 ? units : 1), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &out[0], units);
+  out.pop_back();
+  return out;
+}
+
+template <typename Visit>
+void ForEachProcess(Visit visit) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32 entry = {};
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  DWORD found = 0;
-  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
-    if (lstrcmpiA(entry.szExeFile, name) == 0) found = entry.th32ProcessID;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (!visit(entry)) break;
   CloseHandle(snapshot);
+}
+
+DWORD ProcessNamed(const std::wstring& name) {
+  DWORD found = 0;
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    if (lstrcmpiW(entry.szExeFile, name.c_str()) != 0) return true;
+    found = entry.th32ProcessID;
+    return false;
+  });
   return found;
 }
 
 std::string ImageOf(DWORD pid) {
-  char path[MAX_PATH * 2] = {};
-  DWORD size = sizeof path;
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD size = MAX_PATH * 2;
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (process) {
-    QueryFullProcessImageNameA(process, 0, path, &size);
+    QueryFullProcessImageNameW(process, 0, path, &size);
     CloseHandle(process);
   }
-  return path;
+  return Utf8(path);
 }
 
-std::string ImagesNamed(const char* name) {
+std::string ImagesNamed(const std::wstring& name) {
   std::string images;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return images;
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-    if (lstrcmpiA(entry.szExeFile, name) == 0) images += ImageOf(entry.th32ProcessID) + "\n";
-  CloseHandle(snapshot);
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    if (lstrcmpiW(entry.szExeFile, name.c_str()) == 0) images += ImageOf(entry.th32ProcessID) + "\n";
+    return true;
+  });
   return images;
 }
 
-DWORD InstallerProcess() { return ProcessNamed("LumoraSetup.exe"); }
+DWORD InstallerProcess() { return ProcessNamed(L"LumoraSetup.exe"); }
 
 struct Search {
   DWORD pid;
@@ -72,11 +99,11 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
-  char cls[64] = {};
-  GetClassNameA(hwnd, cls, sizeof cls);
-  bool isDialog = std::strcmp(cls, "#32770") == 0;
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  bool isDialog = lstrcmpW(cls, L"#32770") == 0;
   if (isDialog != search->dialog) return TRUE;
-  if (!isDialog && !FindWindowExA(hwnd, nullptr, "Button", "退出安装")) return TRUE;
+  if (!isDialog && !FindWindowExW(hwnd, nullptr, L"Button", L"退出安装")) return TRUE;
   search->found = hwnd;
   return FALSE;
 }
@@ -88,26 +115,26 @@ HWND TopLevel(bool dialog) {
 }
 
 std::string WindowText(HWND hwnd) {
-  int n = static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(std::strlen(text.c_str()));
-  return text;
+  int n = static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  int got = static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
+                                          reinterpret_cast<LPARAM>(&text[0])));
+  return Utf8(text.c_str(), got);
 }
 
 HWND EditBox(HWND main, bool multiLine) {
-  for (HWND child = FindWindowExA(main, nullptr, "Edit", nullptr); child;
-       child = FindWindowExA(main, child, "Edit", nullptr)) {
-    bool isMulti = (GetWindowLongPtrA(child, GWL_STYLE) & ES_MULTILINE) != 0;
+  for (HWND child = FindWindowExW(main, nullptr, L"Edit", nullptr); child;
+       child = FindWindowExW(main, child, L"Edit", nullptr)) {
+    bool isMulti = (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0;
     if (isMulti == multiLine) return child;
   }
   return nullptr;
 }
 
 HWND Control(HWND main, const std::string& name) {
-  if (name == "next") return FindWindowExA(main, nullptr, "Button", "下一步");
-  if (name == "exit") return FindWindowExA(main, nullptr, "Button", "退出安装");
-  if (name == "browse") return FindWindowExA(main, nullptr, "Button", "寻找");
+  if (name == "next") return FindWindowExW(main, nullptr, L"Button", L"下一步");
+  if (name == "exit") return FindWindowExW(main, nullptr, L"Button", L"退出安装");
+  if (name == "browse") return FindWindowExW(main, nullptr, L"Button", L"寻找");
   if (name == "path") return EditBox(main, false);
   if (name == "log") return EditBox(main, true);
   return nullptr;
@@ -120,36 +147,44 @@ void Print(const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+int main() {
+  int argc = 0;
+  wchar_t** wide_argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!wide_argv || argc < 2) return 2;
+  std::vector<std::string> argv;
+  for (int i = 0; i < argc; ++i) argv.push_back(Utf8(wide_argv[i]));
+  LocalFree(wide_argv);
   _setmode(_fileno(stdout), _O_BINARY);  // the log's "\r\n" as it is
   const std::string command = argv[1];
+  if (command == "acp") {
+    Print(std::to_string(GetACP()) + "\n");
+    return 0;
+  }
   if (command == "process" && argc > 2) {
-    DWORD pid = ProcessNamed(argv[2]);
+    DWORD pid = ProcessNamed(Wide(argv[2]));
     if (!pid) return 1;
     Print(std::to_string(pid) + "\n" + ImageOf(pid) + "\n");
     return 0;
   }
   if (command == "images" && argc > 2) {
-    Print(ImagesNamed(argv[2]));
+    Print(ImagesNamed(Wide(argv[2])));
     return 0;
   }
   if (command == "link" && argc > 2) {
     CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
+    IShellLinkW* link = nullptr;
     IPersistFile* file = nullptr;
-    WCHAR wide[MAX_PATH * 2];
-    char target[MAX_PATH * 2] = {};
-    MultiByteToWideChar(CP_ACP, 0, argv[2], -1, wide, MAX_PATH * 2);
-    bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    const std::wstring wide = Wide(argv[2]);
+    wchar_t target[MAX_PATH * 2] = {};
+    bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                          reinterpret_cast<void**>(&link))) &&
               SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-              SUCCEEDED(file->Load(wide, STGM_READ)) &&
-              SUCCEEDED(link->GetPath(target, sizeof target, nullptr, SLGP_RAWPATH));
+              SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) &&
+              SUCCEEDED(link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH));
     if (file) file->Release();
     if (link) link->Release();
     if (!ok) return 1;
-    Print(std::string(target) + "\n");
+    Print(Utf8(target) + "\n");
     return 0;
   }
   if (command == "box" || command == "box-ok" || command == "dialog-cancel") {
@@ -159,7 +194,7 @@ int main(int argc, char** argv) {
       HWND text = GetDlgItem(dialog, 0xFFFF);  // the message box's text
       Print(WindowText(dialog) + "\n" + (text ? WindowText(text) : std::string()) + "\n");
     } else {
-      PostMessageA(dialog, WM_COMMAND, command == "box-ok" ? IDOK : IDCANCEL, 0);
+      PostMessageW(dialog, WM_COMMAND, command == "box-ok" ? IDOK : IDCANCEL, 0);
     }
     return 0;
   }
