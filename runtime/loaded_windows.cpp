@@ -137,6 +137,24 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// The controls' font. On a Chinese system the stock GUI font already has the program's
+// characters. Elsewhere it is a Western face without them (they would show as boxes), so
+// the same size is asked for in the Chinese character set, which the system's font
+// mapper answers with a face that has them; kept for the whole run.
+HFONT ControlFont() {
+  static const HFONT font = [] {
+    HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (GetACP() == kGbkCodePage) return stock;
+    LOGFONTW chinese = {};
+    if (!GetObjectW(stock, sizeof chinese, &chinese)) return stock;
+    chinese.lfCharSet = GB2312_CHARSET;
+    chinese.lfFaceName[0] = L'\0';
+    HFONT created = CreateFontIndirectW(&chinese);
+    return created ? created : stock;
+  }();
+  return font;
+}
+
 void RegisterFrameWindowClass() {
   static bool registered = false;
   if (registered) return;
@@ -160,7 +178,7 @@ bool CreateUnits(LoadedWindow& window) {
                                 self.height, nullptr, nullptr, instance, nullptr);
   if (!window.hwnd) return false;
   window.units.front().hwnd = window.hwnd;
-  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HFONT font = ControlFont();
   for (size_t i = 0; i < layout.control_count; ++i) {
     const UnitLayout& control = layout.controls[i];
     window.units.push_back(UnitFrom(control));

@@ -105,11 +105,32 @@ def failed_install(walk, exe):
             inst.kill()
 
 
+def western_system(walk, exe):
+    """The start window and the path choice on a system whose ANSI code page is 1252."""
+    kept, winebench.PROGRAM_LANG = winebench.PROGRAM_LANG, "C.UTF-8"
+    try:
+        with winebench.Prefix() as prefix:
+            inst = walk.start(prefix, exe)
+            try:
+                walk.pointer_away()
+                walk.shot("01-start-cp1252.png")
+                inst.click("next")
+                inst.wait_for_message(READY)
+                walk.ready_for_next()
+                walk.pointer_away()
+                walk.shot("04-choose-path-cp1252.png")
+            finally:
+                inst.kill()
+    finally:
+        winebench.PROGRAM_LANG = kept
+
+
 def walk(exe, screens):
     with winebench.Display() as display:
         w = Walk(display, screens)
         successful_install(w, exe)
         failed_install(w, exe)
+        western_system(w, exe)
     sheet = os.path.join(screens, "contact-sheet.png")
     subprocess.run([os.path.join(winebench.SOURCE_DIR, "tools", "contact-sheet.py"), sheet], check=True)
     return w.shots + [sheet]

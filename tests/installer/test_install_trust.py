@@ -123,12 +123,17 @@ def refused_paths(display):
         try:
             to_state1(inst)
             before = inst.log_messages()
-            for typed in cases:
-                inst.type_path(typed)
+            # The last one holds a character GBK cannot hold: pasted, as no key types it.
+            for typed in cases + ["C:\\Games\\\U0001F600 Lumora"]:
+                if typed.isascii():
+                    inst.type_path(typed)
+                else:
+                    inst.paste_path(typed)
                 inst.wait_until(lambda: inst.state()["path_text"] == typed, f"the typed path {typed!r}")
                 inst.click("next")
                 box = inst.wait_until(inst.box, f"the box for {typed!r}")
                 assert box[0] == "安装路径" and box[1], (typed, box)
+                assert typed.isascii() or "无法使用的字符" in box[1], box
                 inst.probe("box-ok")
                 inst.wait_until(lambda: inst.box() is None, "the box to close")
                 state = inst.state()
