@@ -33,23 +33,6 @@ Text ImagePathOf(DWORD processId) {
 
 }  // namespace
 
-DWORD FindProcessByName(const Text& name, bool caseSensitive) {
-  const Text wanted = caseSensitive ? name : ToLowerCase(name);
-  DWORD found = 0;
-  ForEachProcess([&](const PROCESSENTRY32W& entry) {
-    const Text exe = FromWideZ(entry.szExeFile);
-    if ((caseSensitive ? exe : ToLowerCase(exe)) != wanted) return true;
-    found = entry.th32ProcessID;
-    return false;
-  });
-  return found;
-}
-
-bool TerminateProcessById(DWORD processId) {
-  KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-  return process && TerminateProcess(process.get(), 0);
-}
-
 std::vector<DWORD> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders) {
   std::vector<DWORD> candidates;
   const Text wanted = ToLowerCase(exeName);

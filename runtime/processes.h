@@ -9,13 +9,6 @@
 
 namespace lumora {
 
-// The id of the first process whose executable file name equals `name` (compared after
-// ToLowerCase unless case-sensitive); 0 when none does.
-DWORD FindProcessByName(const Text& name, bool caseSensitive);
-
-// TerminateProcess with exit code 0; not waited for.
-bool TerminateProcessById(DWORD processId);
-
 // Every running program whose file name is `exeName` (any letter case) and whose image
 // lies directly in one of `folders`; programs of that name elsewhere, or whose image
 // Windows will not tell, are not ours and stay out.
