@@ -40,8 +40,9 @@ TEST(FolderSecurity, AdministratorsAndSystemChangeUsersOnlyReadAndRun) {
     EXPECT_EQ(ace->Mask, expected[i].mask) << i;
     EXPECT_TRUE(IsWellKnownSid(reinterpret_cast<PSID>(&ace->SidStart), expected[i].who)) << i;
     // Users may neither write nor delete nor change permissions.
-    if (expected[i].who == WinBuiltinUsersSid)
+    if (expected[i].who == WinBuiltinUsersSid) {
       EXPECT_EQ(ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC | WRITE_OWNER), 0u);
+    }
   }
   LocalFree(descriptor);
 }

@@ -322,8 +322,11 @@ TEST(ExtractZipArchive, NeverWritesThroughALinkInTheTarget) {
     EXPECT_EQ(ExtractZipArchive(Text(Fixture("nodir.zip")), Text(target), nullptr, nullptr, &why), 0)
         << (directoryLink ? "folder link" : "file link");
     EXPECT_NE(why.message().str().find("sub/file.txt"), std::string::npos) << why.message().str();
-    if (directoryLink) EXPECT_EQ(Attributes(outside + "\\file.txt"), INVALID_FILE_ATTRIBUTES);
-    else EXPECT_EQ(ReadAll(pointsTo), "someone's file");
+    if (directoryLink) {
+      EXPECT_EQ(Attributes(outside + "\\file.txt"), INVALID_FILE_ATTRIBUTES);
+    } else {
+      EXPECT_EQ(ReadAll(pointsTo), "someone's file");
+    }
   }
 }
 
