@@ -11,6 +11,7 @@ resets the bench.  Facts behind the choices are measured under Wine 8:
   program's output goes to a file, never to a pipe we wait on.
 """
 import contextlib
+import glob
 import fcntl
 import os
 import shutil
@@ -125,6 +126,14 @@ class Prefix:
         self.path = tempfile.mkdtemp(prefix="prefix-", dir=WINE_DIR)
         os.rmdir(self.path)
         subprocess.run(["cp", "-a", base, self.path], check=True)
+        # Wine links the profile's Desktop, Documents, ... to the Unix home, which every
+        # prefix shares: two tests running at once would see each other's desktop links.
+        for profile in glob.glob(os.path.join(self.path, "drive_c", "users", "*")):
+            for name in os.listdir(profile):
+                folder = os.path.join(profile, name)
+                if os.path.islink(folder):
+                    os.unlink(folder)
+                    os.makedirs(folder)
         self.keep = keep
 
     def env(self, display=None, lang=None):
