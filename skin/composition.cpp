@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "skin/gdiplus_objects.h"
+#include "skin/presentation.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
 
@@ -200,60 +201,8 @@ void ComposeWindow(HWND window) {
   GdipImage frame = CreateFrame(window);
   if (!frame) return;
   ComposeFrame(window, frame.get());
-  PresentLayered(window, frame.get());
+  PresentComposed(window, frame.get(), window == FocusWindow);
   if (window == FocusWindow) LastFrame = std::move(frame);  // the previous one is disposed
-}
-
-void PresentLayered(HWND window, GpImage* frame, int caret) {
-  if (!IsWindow(window) || !frame) return;
-  SIZE size = WindowSize(window);
-  WindowDc dc(window, WindowDc::kWholeWindow);
-  MemoryDc memory(CreateCompatibleDC(dc.get()));
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = size.cy;  // bottom-up
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * static_cast<DWORD>(size.cy) * 4;
-  void* bits = nullptr;
-  Bitmap dib(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  SelectObjectScope select(memory.get(), dib.get());
-  {
-    GpGraphics* created = nullptr;
-    GDIP(GdipCreateFromHDC)(memory.get(), &created);
-    GdipGraphics graphics(created);
-    UINT width = 0, height = 0;
-    GDIP(GdipGetImageWidth)(frame, &width);
-    GDIP(GdipGetImageHeight)(frame, &height);
-    GDIP(GdipDrawImageRect)(graphics.get(), frame, 0, 0, static_cast<Gdiplus::REAL>(width),
-                            static_cast<Gdiplus::REAL>(height));
-    if (caret) DrawCaretLine(window, FocusEdit, graphics.get());
-  }
-  POINT source = {0, 0};
-  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window, dc.get(), nullptr, &size, memory.get(), &source, 0, &blend,
-                      ULW_ALPHA);
-}
-
-void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
-  RECT rect = {};
-  GetWindowRect(edit, &rect);
-  POINT corner = {rect.left, rect.top};
-  ScreenToClient(window, &corner);
-  const int edit_height = rect.bottom - rect.top;
-  POINT caret = {};
-  GetCaretPos(&caret);
-  const int x = static_cast<int>(corner.x + caret.x + 5.0);
-  const int y = static_cast<int>(corner.y + (edit_height - 12) / 2.0);
-  // In the box's own text colour: a black line is invisible on a dark box, and the text
-  // colour is the one chosen to stand out from the box's background.
-  GpPen* created = nullptr;
-  GDIP(GdipCreatePen1)(ToArgb(static_cast<uint32_t>(GetSkinNumber(edit, PngControl_TextColor)), 255),
-                       1.0f, Gdiplus::UnitWorld, &created);
-  GdipPen pen(created);
-  GDIP(GdipDrawLineI)(graphics, pen.get(), x, y, x, y + 12);
 }
 
 void ForgetScaledBackgrounds(GpImage* picture) {
@@ -264,6 +213,7 @@ void ForgetScaledBackgrounds(GpImage* picture) {
 }
 
 void ReleaseCompositionState() {
+  ReleaseSurfaces();
   LastFrame.reset();
   ScaledBackgrounds().clear();
 }

@@ -33,7 +33,8 @@ void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background = tr
 void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics);
 
 // Pushes a frame to the screen with per-pixel alpha; with `caret` the caret line of
-// FocusEdit is drawn over it. The frame stays with its owner.
+// FocusEdit is drawn over it. The frame stays with its owner. LastFrame, which the
+// window's surface already holds premultiplied (presentation.h), is not copied again.
 void PresentLayered(HWND window, GpImage* frame, int caret = 0);
 
 // A 12-pixel vertical line centred in the edit box, 5 pixels right of its caret.
