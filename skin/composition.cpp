@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "skin/child_recomposition.h"
+#include "skin/edit_text.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/presentation.h"
 #include "skin/skin_helpers.h"
@@ -54,11 +56,14 @@ std::vector<ScaledBackground>& ScaledBackgrounds() {
   return backgrounds;
 }
 
+void StretchBackground(GpGraphics* graphics, GpImage* picture, SIZE size) {
+  GDIP(GdipDrawImageRect)(graphics, picture, 0, 0, static_cast<Gdiplus::REAL>(size.cx),
+                          static_cast<Gdiplus::REAL>(size.cy));
+}
+
 void StretchBackground(GpImage* frame, GpImage* picture, SIZE size) {
   GdipGraphics graphics = GraphicsOf(frame);
-  if (!graphics) return;
-  GDIP(GdipDrawImageRect)(graphics.get(), picture, 0, 0, static_cast<Gdiplus::REAL>(size.cx),
-                          static_cast<Gdiplus::REAL>(size.cy));
+  if (graphics) StretchBackground(graphics.get(), picture, size);
 }
 
 GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
@@ -81,48 +86,57 @@ GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
   return backgrounds.back().scaled.get();
 }
 
-// Copies every pixel of `source` into `target`, both 32-bit ARGB of the same size.
-bool CopyPixels(GpImage* source, GpImage* target, SIZE size) {
-  const Gdiplus::GpRect rect(0, 0, size.cx, size.cy);
+// Copies the pixels of `area` from `source` into `target`, both 32-bit ARGB; without a
+// source the area becomes transparent.
+bool CopyPixels(GpImage* source, GpImage* target, const RECT& area) {
+  const Gdiplus::GpRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
   Gdiplus::BitmapData from = {}, to = {};
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(source), &rect, Gdiplus::ImageLockModeRead,
-                               PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
+  if (source && GDIP(GdipBitmapLockBits)(AsBitmap(source), &rect, Gdiplus::ImageLockModeRead,
+                                         PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
     return false;
   }
   if (GDIP(GdipBitmapLockBits)(AsBitmap(target), &rect, Gdiplus::ImageLockModeWrite,
                                PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
-    GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
+    if (source) GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
     return false;
   }
-  const size_t row_bytes = static_cast<size_t>(size.cx) * 4;
-  for (int y = 0; y < size.cy; ++y) {
-    memcpy(static_cast<uint8_t*>(to.Scan0) + static_cast<ptrdiff_t>(y) * to.Stride,
-           static_cast<const uint8_t*>(from.Scan0) + static_cast<ptrdiff_t>(y) * from.Stride,
-           row_bytes);
+  const size_t row_bytes = static_cast<size_t>(rect.Width) * 4;
+  for (int y = 0; y < rect.Height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(to.Scan0) + static_cast<ptrdiff_t>(y) * to.Stride;
+    if (source) {
+      memcpy(row, static_cast<const uint8_t*>(from.Scan0) + static_cast<ptrdiff_t>(y) * from.Stride,
+             row_bytes);
+    } else {
+      memset(row, 0, row_bytes);
+    }
   }
   GDIP(GdipBitmapUnlockBits)(AsBitmap(target), &to);
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
+  if (source) GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
   return true;
 }
 
-void DrawEditText(HWND child, GpGraphics* graphics, int x, int y, int w, int h) {
-  const Text text = ReadWindowText(child);
-  if (text.empty()) return;
-  const ByteSet wide = ToWideText(text);
-  const INT length = static_cast<INT>(wide.size() / 2) - 1;
-  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(x + 2), static_cast<Gdiplus::REAL>(y + 2),
-                              static_cast<Gdiplus::REAL>(w - 4), static_cast<Gdiplus::REAL>(h - 4));
-  PngFont font;
-  font.CreateFromWindow(child);
-  PngStringFormat format;
-  format.Create(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoFitBlackBox, 0);
-  format.SetAlignments(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter);
-  GpSolidFill* fill = nullptr;
-  GDIP(GdipCreateSolidFill)(
-      ToArgb(static_cast<uint32_t>(GetSkinNumber(child, PngControl_TextColor)), 255), &fill);
-  GdipBrush brush(fill);
-  GDIP(GdipDrawString)(graphics, WideChars(wide), length, font.GetHandle(), &layout,
-                       format.GetHandle(), brush.get());
+RECT WholeArea(SIZE size) { return {0, 0, size.cx, size.cy}; }
+
+// Draws the skinned children, bottom of the z-order first, that reach into `area` (all
+// of them without one), in `layers` around `split`. From the bottom up, so that where
+// children overlap the one on top, the one that gets the clicks, is also the one seen on
+// top (the installer's path box and Browse lie inside the log box, which would otherwise
+// darken and cover them).
+void DrawChildren(HWND window, GpGraphics* graphics, const RECT* area,
+                  AreaLayers layers = kAllLayers, HWND split = nullptr) {
+  bool drawing = layers != kSplitAndAbove;
+  const HWND top = GetWindow(window, GW_CHILD);
+  for (HWND child = top ? GetWindow(top, GW_HWNDLAST) : nullptr; child;
+       child = GetWindow(child, GW_HWNDPREV)) {
+    if (child == split) {
+      if (layers == kBeneathSplit) return;
+      drawing = true;
+    }
+    if (!drawing || ControlKindOf(child) == kNotSkinned) continue;
+    RECT reach = ChildReach(window, child), common;
+    if (area && !IntersectRect(&common, &reach, area)) continue;
+    DrawSkinnedChild(window, child, graphics);
+  }
 }
 
 }  // namespace
@@ -183,18 +197,29 @@ void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
   const SIZE size = WindowSize(window);
   if (GpImage* picture = GetSkinImage(window, PngControl_BackImage)) {
     GpImage* scaled = reuse_scaled_background ? ScaledBackgroundOf(window, picture, size) : nullptr;
-    if (!scaled || !CopyPixels(scaled, frame, size)) StretchBackground(frame, picture, size);
+    if (!scaled || !CopyPixels(scaled, frame, WholeArea(size))) StretchBackground(frame, picture, size);
   }
   GdipGraphics graphics = GraphicsOf(frame);
+  if (graphics) DrawChildren(window, graphics.get(), nullptr);
+}
+
+void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layers, HWND split) {
+  const SIZE size = WindowSize(window);
+  RECT part = {};
+  const RECT whole = WholeArea(size);
+  if (!IntersectRect(&part, &area, &whole)) return;
+  GdipGraphics graphics = GraphicsOf(frame);
   if (!graphics) return;
-  // From the bottom of the z-order up, so that where children overlap the one on top, the
-  // one that gets the clicks, is also the one seen on top (the installer's path box and
-  // Browse lie inside the log box, which would otherwise darken and cover them).
-  const HWND top = GetWindow(window, GW_CHILD);
-  for (HWND child = top ? GetWindow(top, GW_HWNDLAST) : nullptr; child;
-       child = GetWindow(child, GW_HWNDPREV)) {
-    if (ControlKindOf(child) != kNotSkinned) DrawSkinnedChild(window, child, graphics.get());
+  // Every draw is cut to the area: what it gives there does not depend on the cut.
+  GDIP(GdipSetClipRectI)(graphics.get(), part.left, part.top, part.right - part.left,
+                         part.bottom - part.top, Gdiplus::CombineModeReplace);
+  if (layers != kSplitAndAbove) {
+    GpImage* picture = GetSkinImage(window, PngControl_BackImage);
+    GpImage* scaled = picture ? ScaledBackgroundOf(window, picture, size) : nullptr;
+    if (!CopyPixels(scaled, frame, part)) return;
+    if (picture && !scaled) StretchBackground(graphics.get(), picture, size);
   }
+  DrawChildren(window, graphics.get(), &part, layers, split);
 }
 
 void ComposeWindow(HWND window) {
@@ -205,6 +230,14 @@ void ComposeWindow(HWND window) {
   if (window == FocusWindow) LastFrame = std::move(frame);  // the previous one is disposed
 }
 
+RECT ChildReach(HWND window, HWND child) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+  InflateRect(&rect, 2, 2);
+  return rect;
+}
+
 void ForgetScaledBackgrounds(GpImage* picture) {
   auto& backgrounds = ScaledBackgrounds();
   for (auto it = backgrounds.begin(); it != backgrounds.end();) {
@@ -213,6 +246,7 @@ void ForgetScaledBackgrounds(GpImage* picture) {
 }
 
 void ReleaseCompositionState() {
+  ForgetKeptBeneath();
   ReleaseSurfaces();
   LastFrame.reset();
   ScaledBackgrounds().clear();

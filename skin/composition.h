@@ -29,6 +29,21 @@ GdipImage CreateFrame(HWND window);
 // both give the same pixels.
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background = true);
 
+// The layers of a composition, from the bottom: the background picture, then the skinned
+// children in z-order. One child can split them.
+enum AreaLayers { kAllLayers, kBeneathSplit, kSplitAndAbove };
+
+// Composes `area` of `frame`, a frame of the window composed before, cut to the area; the
+// rest of the frame stays. All layers give there the pixels a whole composition gives;
+// kBeneathSplit only the background and the children below `split`; kSplitAndAbove draws
+// `split` and the children above it over what the area already holds.
+void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layers = kAllLayers,
+                 HWND split = nullptr);
+
+// Where a child's drawing can reach in the window's client area: its window rectangle,
+// the border's right and bottom lines just outside it, and a margin.
+RECT ChildReach(HWND window, HWND child);
+
 // Draws one skinned child, by its kind, at its place in the window's client area.
 void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics);
 

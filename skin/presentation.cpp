@@ -147,6 +147,8 @@ void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
   GDIP(GdipDrawLineI)(graphics, pen.get(), line.left, line.top, line.left, line.bottom - 1);
 }
 
+uint64_t KeptFrameNumber() { return g_kept_frame_number; }
+
 void ReleaseSurfaces() { Surfaces().clear(); }
 
 }  // namespace lumora

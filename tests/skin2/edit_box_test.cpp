@@ -3,10 +3,13 @@
 // the focus globals of the painted caret.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "skin/composition.h"
 #include "skin/edit_box.h"
+#include "skin/presentation.h"
+#include "skin/skin_helpers.h"
 #include "skin/image_button.h"
 #include "skin/skin_properties.h"
 #include "tests/skin2/input.h"
@@ -255,6 +258,84 @@ TEST(LayeredEditBox, FocusMovingToAButtonClearsTheCaretGlobals) {
   CaretVisible = 0;
   CaretTimerProc(scene.window(), WM_TIMER, kCaretTimerId, 0);
   EXPECT_EQ(CaretVisible, 0);
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// The installer's arrangement: a one-line box lying inside a multi-line one, both black
+// at alpha 100 over a picture, on a layered window; the one-line box has the focus.
+struct NestedBoxes {
+  test::Scene scene{Mode::kLayered};
+  HWND inner = nullptr, outer = nullptr;
+  PngEditBox skin;
+
+  NestedBoxes() {
+    scene.skin().LoadBackImage(test::MakePng(64, 40, [](int x, int y) -> ARGB {
+      return 0xFF000000u | static_cast<ARGB>(x * 4) << 16 | static_cast<ARGB>(y * 6) << 8 | 0x40;
+    }));
+    inner = MakeEdit(scene.window(), "C:\\Lumora");  // created first: above the outer box
+    outer = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "first line\r\nsecond line\r\nthird line",
+                            WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 20, 20, 280, 120,
+                            scene.window(), nullptr, nullptr, nullptr);
+    SendMessageA(outer, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    for (HWND box : {inner, outer}) {
+      skin.AttachEdit(box);
+      skin.SetTextColor(0x00FFFF);
+      skin.SetBackColor(0x000000, 100);
+    }
+    scene.skin().Refresh();
+    ClickAt(test::ScreenPoint(scene.window(), kEditX + 150, kEditY + kEditH / 2));
+  }
+};
+
+// A keystroke composes again only where the box is, over what it kept from beneath the
+// box: the presented frame must still be the one a whole composition gives, also after
+// the box beneath has changed in between.
+TEST(LayeredEditBox, KeystrokesKeepTheFrameAWholeCompositionGives) {
+  NestedBoxes boxes;
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == boxes.inner; }));
+  struct Step {
+    WORD key;
+    const char* text;  // after the key
+  };
+  const Step steps[] = {{VK_END, "C:\\Lumora"}, {'A', "C:\\Lumoraa"}, {'B', "C:\\Lumoraab"},
+                        {VK_BACK, "C:\\Lumoraa"}, {VK_HOME, "C:\\Lumoraa"}, {'C', "cC:\\Lumoraa"}};
+  int step = 0;
+  for (const Step& s : steps) {
+    if (++step == 4) {  // the box beneath gets a line, as the installer's log does
+      SendMessageA(boxes.outer, EM_SETSEL, 0, -1);
+      SendMessageA(boxes.outer, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("another\r\nlog"));
+      boxes.scene.skin().Refresh();
+    }
+    test::TypeKey(s.key);
+    ASSERT_TRUE(test::WaitUntil([&] { return ReadWindowText(boxes.inner) == Text(s.text); })) << step;
+    test::Dispatch(50);
+    GdipImage whole = CreateFrame(boxes.scene.window());
+    ComposeFrame(boxes.scene.window(), whole.get());
+    std::string difference;
+    ASSERT_TRUE(LastFrame);
+    EXPECT_TRUE(test::SameFrames(LastFrame.get(), whole.get(), &difference))
+        << "after key " << step << ": " << difference;
+  }
+}
+
+// A character key's key-down changes nothing the box shows: only its character composes.
+// A key that moves the caret alone presents the kept frame without composing.
+TEST(LayeredEditBox, OnlyWhatChangesTheBoxComposes) {
+  NestedBoxes boxes;
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == boxes.inner; }));
+  const uint64_t before = KeptFrameNumber();
+  SendMessageA(boxes.inner, WM_KEYDOWN, 'X', 0);
+  EXPECT_EQ(KeptFrameNumber(), before) << "key-down of a character";
+  SendMessageA(boxes.inner, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(KeptFrameNumber(), before) << "the caret moved";
+  SendMessageA(boxes.inner, WM_CHAR, 'x', 0);
+  EXPECT_NE(KeptFrameNumber(), before) << "the character";
+  EXPECT_EQ(ReadWindowText(boxes.inner), Text("xC:\\Lumora"));
 }
 
 }  // namespace
