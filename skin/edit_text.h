@@ -1,6 +1,8 @@
 // The text of a skinned edit box in a composed frame, in the box's text colour and font,
-// one line of the frame for each line of text, cut at the box's right edge, centred
-// vertically.
+// one line of the frame for each line of text, cut at the box's right edge. Text that fits
+// the box is centred vertically. A multi-line box's text that is taller than the box is
+// drawn from the edit control's own first visible line down, so that whatever scrolls the
+// control (the wheel, the keys) brings every line into view.
 #pragma once
 #include <windows.h>
 

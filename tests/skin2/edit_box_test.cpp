@@ -3,6 +3,7 @@
 // the focus globals of the painted caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,70 @@ TEST(LayeredEditBox, OnlyWhatChangesTheBoxComposes) {
   SendMessageA(boxes.inner, WM_CHAR, 'x', 0);
   EXPECT_NE(KeptFrameNumber(), before) << "the character";
   EXPECT_EQ(ReadWindowText(boxes.inner), Text("xC:\\Lumora"));
+}
+
+// Text taller than its box (the installer's introduction): the rows holding the wide
+// first or last line, of the box's text pixels in LastFrame, in window coordinates.
+struct Rows {
+  int top = 10000, bottom = -1;
+};
+Rows WideLineRows(HWND window, HWND box) {
+  const POINT corner = test::WindowCorner(window, box);
+  Rows rows;
+  if (!LastFrame) return rows;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 120; x < 270; ++x) {  // only the first and the last line reach so far
+      const ARGB c = test::PixelAt(LastFrame.get(), corner.x + x, corner.y + y);
+      if (test::Red(c) > 128 && test::Green(c) > 128 && test::Blue(c) < 100) {
+        rows.top = std::min(rows.top, static_cast<int>(corner.y) + y);
+        rows.bottom = std::max(rows.bottom, static_cast<int>(corner.y) + y);
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(LayeredEditBox, TallTextShowsEveryLineAsTheBoxScrolls) {
+  test::Scene scene(Mode::kLayered);
+  // 12 lines of about 16 pixels, each narrower than the box.
+  Text text = "WWWWWWWWWWWWWWWWWWWW";
+  for (int i = 0; i < 10; ++i) text += "\r\nii";
+  text += "\r\nMMMMMMMMMMMMMMMMMMMM";
+  HWND box = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", text.c_str(),
+                             WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
+                             20, 20, 280, 120, scene.window(), nullptr, nullptr, nullptr);
+  SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  PngEditBox skin;
+  skin.AttachEdit(box);
+  skin.SetTextColor(0x00FFFF);
+  skin.SetBackColor(0x000000, 255);
+  scene.skin().Refresh();
+  ClickAt(test::ScreenPoint(scene.window(), 60, 80));  // the focus, for the wheel and keys
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == box; }));
+  test::Dispatch(50);
+
+  // Whole lines, inside the box's text area (20 + 2 .. 140 - 2): a cut line shows only
+  // a few rows of its glyphs, at the edge.
+  const auto whole_line_inside = [](Rows r) {
+    return r.bottom - r.top >= 7 && r.top > 22 && r.bottom < 138;
+  };
+  const Rows first = WideLineRows(scene.window(), box);
+  EXPECT_TRUE(whole_line_inside(first)) << "first line " << first.top << ".." << first.bottom;
+  EXPECT_LT(first.bottom, 60) << "the last line is not in view yet";
+
+  test::TurnWheel(6);  // to the end, by the wheel
+  ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0) > 0; }));
+  test::Dispatch(50);
+  const Rows last = WideLineRows(scene.window(), box);
+  EXPECT_TRUE(whole_line_inside(last)) << "last line " << last.top << ".." << last.bottom;
+  EXPECT_GT(last.top, 100) << "the first line has left the view";
+
+  test::TypeKey(VK_PRIOR);  // and back by a key
+  ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }));
+  test::Dispatch(50);
+  const Rows again = WideLineRows(scene.window(), box);
+  EXPECT_EQ(again.top, first.top);
+  EXPECT_EQ(again.bottom, first.bottom);
 }
 
 }  // namespace
