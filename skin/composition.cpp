@@ -61,7 +61,39 @@ void StretchBackground(GpGraphics* graphics, GpImage* picture, SIZE size) {
                           static_cast<Gdiplus::REAL>(size.cy));
 }
 
+// A picture as large as the frame is not stretched: its pixels are copied, as drawing it
+// over the transparent frame would leave them (a pixel of alpha 0 leaves the frame's 0).
+bool CopyPictureOfFrameSize(GpImage* frame, GpImage* picture, SIZE size) {
+  Gdiplus::REAL width = 0, height = 0;
+  Gdiplus::PixelFormat format = 0;
+  GDIP(GdipGetImageDimension)(picture, &width, &height);
+  GDIP(GdipGetImagePixelFormat)(picture, &format);
+  if (width != size.cx || height != size.cy || format != PixelFormat32bppARGB) return false;
+  const Gdiplus::GpRect rect(0, 0, size.cx, size.cy);
+  Gdiplus::BitmapData from = {}, to = {};
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(picture), &rect, Gdiplus::ImageLockModeRead,
+                               PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
+    return false;
+  }
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeWrite,
+                               PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
+    GDIP(GdipBitmapUnlockBits)(AsBitmap(picture), &from);
+    return false;
+  }
+  for (int y = 0; y < size.cy; ++y) {
+    const auto* source = reinterpret_cast<const ARGB*>(static_cast<const uint8_t*>(from.Scan0) +
+                                                       static_cast<ptrdiff_t>(y) * from.Stride);
+    auto* target = reinterpret_cast<ARGB*>(static_cast<uint8_t*>(to.Scan0) +
+                                           static_cast<ptrdiff_t>(y) * to.Stride);
+    for (int x = 0; x < size.cx; ++x) target[x] = (source[x] >> 24) ? source[x] : 0;
+  }
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &to);
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(picture), &from);
+  return true;
+}
+
 void StretchBackground(GpImage* frame, GpImage* picture, SIZE size) {
+  if (CopyPictureOfFrameSize(frame, picture, size)) return;
   GdipGraphics graphics = GraphicsOf(frame);
   if (graphics) StretchBackground(graphics.get(), picture, size);
 }
