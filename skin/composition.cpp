@@ -278,6 +278,7 @@ void ForgetScaledBackgrounds(GpImage* picture) {
 }
 
 void ReleaseCompositionState() {
+  ForgetEditFonts();
   ForgetKeptBeneath();
   ReleaseSurfaces();
   LastFrame.reset();

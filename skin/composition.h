@@ -59,7 +59,8 @@ void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics);
 // picture may later get the same address).
 void ForgetScaledBackgrounds(GpImage* picture);
 
-// Disposes LastFrame and the scaled backgrounds (at exit, before GDI+ stops).
+// Disposes LastFrame, the scaled backgrounds, the surfaces and the kept fonts (at exit,
+// before GDI+ stops).
 void ReleaseCompositionState();
 
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #include "skin/edit_text.h"
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "skin/gdiplus_objects.h"
@@ -50,7 +52,34 @@ Text VisibleLines(HWND edit, float line_height, float height) {
   return lines;
 }
 
+// GDI+ fonts made from the boxes' GDI fonts, kept by what the GDI font describes: making
+// one looks its face up among the installed fonts each time.
+struct KeptFont {
+  LOGFONTA described;
+  std::unique_ptr<PngFont> font;
+};
+
+std::vector<KeptFont>& KeptFonts() {
+  static std::vector<KeptFont> fonts;
+  return fonts;
+}
+
+GpFont* FontOf(HWND edit) {
+  const auto gdi_font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+  LOGFONTA described = {};
+  if (!gdi_font || GetObjectA(gdi_font, sizeof described, &described) == 0) return nullptr;
+  for (const KeptFont& kept : KeptFonts()) {
+    if (memcmp(&kept.described, &described, sizeof described) == 0) return kept.font->GetHandle();
+  }
+  auto font = std::make_unique<PngFont>();
+  if (!font->CreateFromHFont(gdi_font)) return nullptr;
+  KeptFonts().push_back({described, std::move(font)});
+  return KeptFonts().back().font->GetHandle();
+}
+
 }  // namespace
+
+void ForgetEditFonts() { KeptFonts().clear(); }
 
 void DrawEditText(HWND edit, GpGraphics* graphics, int x, int y, int w, int h) {
   const Text text = ReadWindowText(edit);
@@ -58,16 +87,15 @@ void DrawEditText(HWND edit, GpGraphics* graphics, int x, int y, int w, int h) {
   ByteSet wide = ToWideText(text);
   const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(x + 2), static_cast<Gdiplus::REAL>(y + 2),
                               static_cast<Gdiplus::REAL>(w - 4), static_cast<Gdiplus::REAL>(h - 4));
-  PngFont font;
-  font.CreateFromWindow(edit);
+  GpFont* font = FontOf(edit);
   PngStringFormat format;
   format.Create(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoFitBlackBox, 0);
   format.SetAlignments(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter);
   if (IsMultiLine(edit) &&
-      TextHeight(graphics, wide, font.GetHandle(), format.GetHandle(), layout.Width) > layout.Height) {
+      TextHeight(graphics, wide, font, format.GetHandle(), layout.Width) > layout.Height) {
     // Centred, its first and last lines would lie outside the box for good.
-    float line_height = 0;
-    font.GetHeight(graphics, &line_height);
+    Gdiplus::REAL line_height = 0;
+    GDIP(GdipGetFontHeight)(font, graphics, &line_height);
     wide = ToWideText(VisibleLines(edit, line_height, layout.Height));
     format.SetLineAlign(Gdiplus::StringAlignmentNear);
   }
@@ -76,7 +104,7 @@ void DrawEditText(HWND edit, GpGraphics* graphics, int x, int y, int w, int h) {
       ToArgb(static_cast<uint32_t>(GetSkinNumber(edit, PngControl_TextColor)), 255), &fill);
   GdipBrush brush(fill);
   GDIP(GdipDrawString)(graphics, WideChars(wide), static_cast<INT>(wide.size() / 2) - 1,
-                       font.GetHandle(), &layout, format.GetHandle(), brush.get());
+                       font, &layout, format.GetHandle(), brush.get());
 }
 
 EditTextView ViewOfEditText(HWND edit) {

@@ -14,6 +14,9 @@ namespace lumora {
 // Draws the box's text into its window rectangle (x, y, w, h) in the frame.
 void DrawEditText(HWND edit, GpGraphics* graphics, int x, int y, int w, int h);
 
+// Releases the GDI+ fonts kept for drawing (at exit, before GDI+ stops).
+void ForgetEditFonts();
+
 // What the drawing of a box's text depends on besides its settings: a frame needs to be
 // composed again when this changes, and only then.
 struct EditTextView {
