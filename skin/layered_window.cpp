@@ -28,7 +28,8 @@ int PngWindow::AttachWindow(HWND window) {
 int PngWindow::SetBackImage(GpImage* image) {
   if (!IsWindow(window_) || !image) return 0;
   SetSkinImage(window_, PngControl_BackImage, image);
-  ComposeWindow(window_);
+  // A hidden window shows no frame: the Refresh before it is shown composes its first.
+  if (IsWindowVisible(window_)) ComposeWindow(window_);
   return 1;
 }
 
