@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "assets/assets.h"
 #include "runtime/program_frame.h"
+#include "skin/back_image_preparation.h"
 #include "skin/edit_box.h"
 #include "skin/image_button.h"
 #include "skin/layered_window.h"
@@ -72,6 +73,9 @@ void SkinCreateObjects() {
 void SkinStartModules() {
   // The skin layer's first module start-up does nothing.
   StartSkinModule();
+  // Decoded and stretched while the window is being made; SkinMainWindow takes it.
+  const UnitLayout& window = MainWindowLayout().window;
+  PrepareBackImage(BackgroundImage, {window.width, window.height});
 }
 
 void SkinMainWindow() {

@@ -111,9 +111,8 @@ GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
       ++it;
     }
   }
-  GdipImage scaled = NewTransparentBitmap(size.cx, size.cy);
+  GdipImage scaled = ScaledPicture(picture, size);
   if (!scaled) return nullptr;
-  StretchBackground(scaled.get(), picture, size);
   backgrounds.push_back({window, picture, size, std::move(scaled)});
   return backgrounds.back().scaled.get();
 }
@@ -148,6 +147,13 @@ bool CopyPixels(GpImage* source, GpImage* target, const RECT& area) {
 }
 
 RECT WholeArea(SIZE size) { return {0, 0, size.cx, size.cy}; }
+
+SIZE ImageSize(GpImage* image) {
+  UINT width = 0, height = 0;
+  GDIP(GdipGetImageWidth)(image, &width);
+  GDIP(GdipGetImageHeight)(image, &height);
+  return {static_cast<LONG>(width), static_cast<LONG>(height)};
+}
 
 // Draws the skinned children, bottom of the z-order first, that reach into `area` (all
 // of them without one), in `layers` around `split`. From the bottom up, so that where
@@ -223,6 +229,18 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics) {
 GdipImage CreateFrame(HWND window) {
   const SIZE size = WindowSize(window);
   return NewTransparentBitmap(size.cx, size.cy);
+}
+
+GdipImage ScaledPicture(GpImage* picture, SIZE size) {
+  GdipImage scaled = NewTransparentBitmap(size.cx, size.cy);
+  if (scaled) StretchBackground(scaled.get(), picture, size);
+  return scaled;
+}
+
+void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled) {
+  const SIZE size = ImageSize(scaled.get());
+  ForgetScaledBackgrounds(picture);
+  ScaledBackgrounds().push_back({window, picture, size, std::move(scaled)});
 }
 
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {

@@ -55,6 +55,13 @@ void PresentLayered(HWND window, GpImage* frame, int caret = 0);
 // A 12-pixel vertical line centred in the edit box, 5 pixels right of its caret.
 void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics);
 
+// `picture` stretched over a transparent bitmap of `size`, as a composition draws it;
+// touches nothing else, so any thread may make one. 0 on failure.
+GdipImage ScaledPicture(GpImage* picture, SIZE size);
+// Takes `scaled` (ScaledPicture of `picture` at the window's size) as the window's scaled
+// background, so that compositing the window with that picture does not stretch it again.
+void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled);
+
 // Drops the scaled backgrounds made from `picture`, which is about to be disposed (a new
 // picture may later get the same address).
 void ForgetScaledBackgrounds(GpImage* picture);

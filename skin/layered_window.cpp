@@ -1,5 +1,6 @@
 #include "skin/layered_window.h"
 
+#include "skin/back_image_preparation.h"
 #include "skin/child_proc.h"
 #include "skin/composition.h"
 #include "skin/edit_box.h"
@@ -33,7 +34,16 @@ int PngWindow::SetBackImage(GpImage* image) {
   return 1;
 }
 
-int PngWindow::LoadBackImage(ByteSpan bytes) { return SetBackImage(LoadImageFromBytes(bytes)); }
+int PngWindow::LoadBackImage(ByteSpan bytes) {
+  if (!IsWindow(window_)) return 0;
+  RECT rect = {};
+  GetWindowRect(window_, &rect);
+  GdipImage scaled;
+  GpImage* prepared =
+      TakePreparedBackImage(bytes, {rect.right - rect.left, rect.bottom - rect.top}, &scaled);
+  if (prepared && scaled) AdoptScaledBackground(window_, prepared, std::move(scaled));
+  return SetBackImage(prepared ? prepared : LoadImageFromBytes(bytes));
+}
 
 void PngWindow::Refresh() {
   if (!IsWindow(window_)) return;

@@ -32,6 +32,7 @@ class PngWindow {
   // visible (a hidden one gets its first frame from Refresh); 0 for image 0 or when the
   // bound window is gone.
   virtual int SetBackImage(GpImage* image);
+  // SetBackImage of the decoded bytes; takes what PrepareBackImage made of them.
   virtual int LoadBackImage(ByteSpan bytes);
   // Hands every skinned child to its layered procedure (once) and recomposes.
   virtual void Refresh();
