@@ -37,6 +37,7 @@ bool LayeredSurface::Load(GpImage* frame, const RECT* area) {
     part.bottom = std::min(area->bottom, size_.cy);
     if (part.left >= part.right || part.top >= part.bottom) return true;
   }
+  GdiFlush();  // GDI may still owe drawing (the caret line) to the bits written here
   const Gdiplus::GpRect rect(part.left, part.top, part.right - part.left, part.bottom - part.top);
   Gdiplus::BitmapData data = {};
   // The same conversion GDI+ applies when it draws an ARGB frame onto a 32-bit DIB.
