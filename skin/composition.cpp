@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "skin/bilinear_stretch.h"
 #include "skin/child_recomposition.h"
 #include "skin/edit_text.h"
 #include "skin/gdiplus_objects.h"
@@ -232,7 +233,9 @@ GdipImage CreateFrame(HWND window) {
 }
 
 GdipImage ScaledPicture(GpImage* picture, SIZE size) {
-  GdipImage scaled = NewTransparentBitmap(size.cx, size.cy);
+  GdipImage scaled = StretchLikeGdiplus(picture, size);
+  if (scaled) return scaled;
+  scaled = NewTransparentBitmap(size.cx, size.cy);
   if (scaled) StretchBackground(scaled.get(), picture, size);
   return scaled;
 }
