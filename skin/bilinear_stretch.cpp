@@ -159,19 +159,27 @@ uint32_t Scrambled(uint32_t& state) {
   return state;
 }
 
-// Random colours, opaque (as most of a picture is: their mixes must be right to the last
-// rounding) or with alphas mostly at the ends of the range, where mixing rounds most
-// unevenly.
-Pixels RandomPixels(int width, int height, bool opaque) {
-  static const uint32_t kAlphas[] = {0, 1, 2, 3, 127, 128, 200, 253, 254, 255};
-  Pixels pixels(static_cast<size_t>(width) * height);
-  uint32_t state = opaque ? 0x2545F491u : 0x9E3779B9u;
-  for (uint32_t& pixel : pixels) {
-    const uint32_t alpha =
-        opaque ? 255u : kAlphas[(Scrambled(state) >> 24) % (sizeof kAlphas / sizeof kAlphas[0])];
-    pixel = alpha << 24 | (Scrambled(state) >> 8 & 0xFFFFFF);
-  }
+// A probe picture: only its first row and column reach the first row and column of a
+// stretch, so only they are painted, `pixel(x, y)`; the rest stays transparent.
+template <typename Paint>
+Pixels ProbePixels(int width, int height, Paint pixel) {
+  Pixels pixels(static_cast<size_t>(width) * height, 0);
+  for (int x = 0; x < width; ++x) pixels[x] = pixel(x, 0);
+  for (int y = 1; y < height; ++y) pixels[static_cast<size_t>(y) * width] = pixel(0, y);
   return pixels;
+}
+
+// Random colours: opaque along the first row (as most of a picture is: those mixes must
+// be right to the last rounding), down the first column with alphas mostly at the ends of
+// the range, where mixing rounds most unevenly.
+Pixels RandomPixels(int width, int height) {
+  static const uint32_t kAlphas[] = {0, 1, 2, 3, 127, 128, 200, 253, 254, 255};
+  uint32_t state = 0x2545F491u;
+  return ProbePixels(width, height, [&](int, int y) {
+    const uint32_t alpha =
+        y == 0 ? 255u : kAlphas[(Scrambled(state) >> 24) % (sizeof kAlphas / sizeof kAlphas[0])];
+    return alpha << 24 | (Scrambled(state) >> 8 & 0xFFFFFF);
+  });
 }
 
 // The first row and the first column our way and GDI+'s way, for `pixels`.
@@ -197,12 +205,8 @@ bool EdgesAgree(const Pixels& pixels, int width, int height, SIZE size, const Ax
 bool LearnSamples(int width, int height, SIZE size, Axis* columns, Axis* rows) {
   *columns = FirstSamples(size.cx, width);
   *rows = FirstSamples(size.cy, height);
-  Pixels alternating(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      alternating[static_cast<size_t>(y) * width + x] = ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u;
-    }
-  }
+  const Pixels alternating = ProbePixels(
+      width, height, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
   GdipImage probe = BitmapOf(alternating, width, height);
   if (!probe) return false;
   const Pixels row = StretchedByGdiplus(probe.get(), size, size.cx, 1);
@@ -210,8 +214,7 @@ bool LearnSamples(int width, int height, SIZE size, Axis* columns, Axis* rows) {
   if (row.empty() || column.empty()) return false;
   ReadWeights(*columns, row, width);
   ReadWeights(*rows, column, height);
-  return EdgesAgree(RandomPixels(width, height, true), width, height, size, *columns, *rows) &&
-         EdgesAgree(RandomPixels(width, height, false), width, height, size, *columns, *rows);
+  return EdgesAgree(RandomPixels(width, height), width, height, size, *columns, *rows);
 }
 
 }  // namespace
