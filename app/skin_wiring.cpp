@@ -9,10 +9,12 @@
 #include "app/main_window.h"
 #include "assets/assets.h"
 #include "runtime/program_frame.h"
+#include "skin/back_image_preparation.h"
 #include "skin/edit_box.h"
 #include "skin/image_button.h"
 #include "skin/layered_window.h"
 #include "skin/skin_module.h"
+#include "skin/skin_properties.h"
 
 namespace lumora {
 
@@ -47,6 +49,22 @@ void SkinButton(uint32_t control, ByteSpan normal, std::optional<ByteSpan> hover
   ButtonSkin->SetImages(normal, hover, pressed);
 }
 
+// The hover and pressed pictures of Next and Exit show only under the pointer: decoded
+// once the window is up (the first pass of its message loop), not before its first frame.
+constexpr UINT_PTR kStatePicturesTimer = 65;  // the caret timer is 64
+
+bool ShowsAnotherState(uint32_t button) {
+  return GetSkinNumber(Handle(button), Halcot_DrawState) != kStateNormal;
+}
+
+void CALLBACK SkinStatePictures(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  SetButtonImages(Handle(kNextButton), std::nullopt, NextHover1, NextPressed1);
+  SetButtonImages(Handle(kExitButton), std::nullopt, ExitHover, ExitPressed);
+  // Input runs before timers: a button the pointer reached first gets its picture now.
+  if (ShowsAnotherState(kNextButton) || ShowsAnotherState(kExitButton)) WindowSkin->Refresh();
+}
+
 }  // namespace
 
 void SkinCreateObjects() {
@@ -58,15 +76,19 @@ void SkinCreateObjects() {
 void SkinStartModules() {
   // The skin layer's first module start-up does nothing.
   StartSkinModule();
+  // Decoded and stretched while the window is being made; SkinMainWindow takes it.
+  const UnitLayout& window = MainWindowLayout().window;
+  PrepareBackImage(BackgroundImage, {window.width, window.height});
 }
 
 void SkinMainWindow() {
   WindowSkin->AttachWindow(Handle(WindowSelf));
   WindowSkin->LoadBackImage(BackgroundImage);
-  SkinButton(kNextButton, NextNormal1, NextHover1, NextPressed1);
-  SkinButton(kExitButton, ExitNormal, ExitHover, ExitPressed);
+  SkinButton(kNextButton, NextNormal1, std::nullopt, std::nullopt);
+  SkinButton(kExitButton, ExitNormal, std::nullopt, std::nullopt);
   SkinEdit(kLogBox);
   WindowSkin->Refresh();
+  SetTimer(Handle(WindowSelf), kStatePicturesTimer, 0, SkinStatePictures);
 }
 
 void SkinRefresh() {

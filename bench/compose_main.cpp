@@ -1,13 +1,19 @@
 // One composition of the installer-sized layered window (stretched background, two edit
 // boxes with text, three image buttons) against presenting the kept frame alone.
 // Prints "compose_ms=<x> present_ms=<y> scratch_ms=<z>"; scratch stretches the
-// background again every frame, for comparison.
+// background again every frame, for comparison. With "present" after the pictures it
+// prints "present_ms=<x> floor_ms=<y>" instead: presenting the kept frame against
+// UpdateLayeredWindow of a premultiplied frame of the same size made ready beforehand,
+// the least any present can do.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "skin/composition.h"
+#include "skin/layered_surface.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_module.h"
 #include "skin/skin_properties.h"
@@ -47,14 +53,44 @@ HWND Edit(HWND parent, const char* text, int x, int y, int w, int h, DWORD style
   return edit;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Our present of the kept frame and the bare UpdateLayeredWindow of the same pixels,
+// taking turns, so that both see the same load on the machine.
+void TimePresentAgainstFloor(HWND window, int rounds) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  SIZE size = {rect.right - rect.left, rect.bottom - rect.top};
+  LayeredSurface ready(size);
+  ready.Load(LastFrame.get());
+  POINT origin = {0, 0};
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  std::vector<double> ours, floor;
+  for (int i = 0; i < rounds; ++i) {
+    const double t0 = Now();
+    PresentLayered(window, LastFrame.get());
+    const double t1 = Now();
+    UpdateLayeredWindow(window, nullptr, nullptr, &size, ready.dc(), &origin, 0, &blend, ULW_ALPHA);
+    const double t2 = Now();
+    ours.push_back(t1 - t0);
+    floor.push_back(t2 - t1);
+  }
+  printf("present_ms=%.3f floor_ms=%.3f\n", Median(ours), Median(floor));
+  fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    printf("usage: compose_bench background.png button.png [rounds]\n");
+    printf("usage: compose_bench background.png button.png [rounds] [present]\n");
     return 2;
   }
   const int rounds = argc > 3 ? atoi(argv[3]) : 30;
+  const bool present_only = argc > 4 && strcmp(argv[4], "present") == 0;
   StartSkinModule();
   GpImage* background = LoadImageFromBytes(ReadFileBytes(argv[1]));
   GpImage* button = LoadImageFromBytes(ReadFileBytes(argv[2]));
@@ -81,6 +117,12 @@ int main(int argc, char** argv) {
   FocusWindow = window;  // keeps LastFrame, as while an edit box has the focus
 
   for (int i = 0; i < 3; ++i) ComposeWindow(window);  // warm-up: codecs, fonts, scaling
+  if (present_only) {
+    TimePresentAgainstFloor(window, rounds);
+    DestroyWindow(window);
+    StopSkinModule();
+    return 0;
+  }
   double compose = 0, present = 0;
   for (int i = 0; i < rounds; ++i) {
     const double t0 = Now();

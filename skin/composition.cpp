@@ -3,7 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "skin/bilinear_stretch.h"
+#include "skin/child_recomposition.h"
+#include "skin/edit_text.h"
 #include "skin/gdiplus_objects.h"
+#include "skin/presentation.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
 
@@ -53,11 +57,46 @@ std::vector<ScaledBackground>& ScaledBackgrounds() {
   return backgrounds;
 }
 
-void StretchBackground(GpImage* frame, GpImage* picture, SIZE size) {
-  GdipGraphics graphics = GraphicsOf(frame);
-  if (!graphics) return;
-  GDIP(GdipDrawImageRect)(graphics.get(), picture, 0, 0, static_cast<Gdiplus::REAL>(size.cx),
+void StretchBackground(GpGraphics* graphics, GpImage* picture, SIZE size) {
+  GDIP(GdipDrawImageRect)(graphics, picture, 0, 0, static_cast<Gdiplus::REAL>(size.cx),
                           static_cast<Gdiplus::REAL>(size.cy));
+}
+
+// A picture as large as the frame is not stretched: its pixels are copied, as drawing it
+// over the transparent frame would leave them (a pixel of alpha 0 leaves the frame's 0).
+bool CopyPictureOfFrameSize(GpImage* frame, GpImage* picture, SIZE size) {
+  Gdiplus::REAL width = 0, height = 0;
+  Gdiplus::PixelFormat format = 0;
+  GDIP(GdipGetImageDimension)(picture, &width, &height);
+  GDIP(GdipGetImagePixelFormat)(picture, &format);
+  if (width != size.cx || height != size.cy || format != PixelFormat32bppARGB) return false;
+  const Gdiplus::GpRect rect(0, 0, size.cx, size.cy);
+  Gdiplus::BitmapData from = {}, to = {};
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(picture), &rect, Gdiplus::ImageLockModeRead,
+                               PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
+    return false;
+  }
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeWrite,
+                               PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
+    GDIP(GdipBitmapUnlockBits)(AsBitmap(picture), &from);
+    return false;
+  }
+  for (int y = 0; y < size.cy; ++y) {
+    const auto* source = reinterpret_cast<const ARGB*>(static_cast<const uint8_t*>(from.Scan0) +
+                                                       static_cast<ptrdiff_t>(y) * from.Stride);
+    auto* target = reinterpret_cast<ARGB*>(static_cast<uint8_t*>(to.Scan0) +
+                                           static_cast<ptrdiff_t>(y) * to.Stride);
+    for (int x = 0; x < size.cx; ++x) target[x] = (source[x] >> 24) ? source[x] : 0;
+  }
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &to);
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(picture), &from);
+  return true;
+}
+
+void StretchBackground(GpImage* frame, GpImage* picture, SIZE size) {
+  if (CopyPictureOfFrameSize(frame, picture, size)) return;
+  GdipGraphics graphics = GraphicsOf(frame);
+  if (graphics) StretchBackground(graphics.get(), picture, size);
 }
 
 GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
@@ -73,55 +112,70 @@ GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
       ++it;
     }
   }
-  GdipImage scaled = NewTransparentBitmap(size.cx, size.cy);
+  GdipImage scaled = ScaledPicture(picture, size);
   if (!scaled) return nullptr;
-  StretchBackground(scaled.get(), picture, size);
   backgrounds.push_back({window, picture, size, std::move(scaled)});
   return backgrounds.back().scaled.get();
 }
 
-// Copies every pixel of `source` into `target`, both 32-bit ARGB of the same size.
-bool CopyPixels(GpImage* source, GpImage* target, SIZE size) {
-  const Gdiplus::GpRect rect(0, 0, size.cx, size.cy);
+// Copies the pixels of `area` from `source` into `target`, both 32-bit ARGB; without a
+// source the area becomes transparent.
+bool CopyPixels(GpImage* source, GpImage* target, const RECT& area) {
+  const Gdiplus::GpRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
   Gdiplus::BitmapData from = {}, to = {};
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(source), &rect, Gdiplus::ImageLockModeRead,
-                               PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
+  if (source && GDIP(GdipBitmapLockBits)(AsBitmap(source), &rect, Gdiplus::ImageLockModeRead,
+                                         PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
     return false;
   }
   if (GDIP(GdipBitmapLockBits)(AsBitmap(target), &rect, Gdiplus::ImageLockModeWrite,
                                PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
-    GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
+    if (source) GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
     return false;
   }
-  const size_t row_bytes = static_cast<size_t>(size.cx) * 4;
-  for (int y = 0; y < size.cy; ++y) {
-    memcpy(static_cast<uint8_t*>(to.Scan0) + static_cast<ptrdiff_t>(y) * to.Stride,
-           static_cast<const uint8_t*>(from.Scan0) + static_cast<ptrdiff_t>(y) * from.Stride,
-           row_bytes);
+  const size_t row_bytes = static_cast<size_t>(rect.Width) * 4;
+  for (int y = 0; y < rect.Height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(to.Scan0) + static_cast<ptrdiff_t>(y) * to.Stride;
+    if (source) {
+      memcpy(row, static_cast<const uint8_t*>(from.Scan0) + static_cast<ptrdiff_t>(y) * from.Stride,
+             row_bytes);
+    } else {
+      memset(row, 0, row_bytes);
+    }
   }
   GDIP(GdipBitmapUnlockBits)(AsBitmap(target), &to);
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
+  if (source) GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
   return true;
 }
 
-void DrawEditText(HWND child, GpGraphics* graphics, int x, int y, int w, int h) {
-  const Text text = ReadWindowText(child);
-  if (text.empty()) return;
-  const ByteSet wide = ToWideText(text);
-  const INT length = static_cast<INT>(wide.size() / 2) - 1;
-  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(x + 2), static_cast<Gdiplus::REAL>(y + 2),
-                              static_cast<Gdiplus::REAL>(w - 4), static_cast<Gdiplus::REAL>(h - 4));
-  PngFont font;
-  font.CreateFromWindow(child);
-  PngStringFormat format;
-  format.Create(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoFitBlackBox, 0);
-  format.SetAlignments(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter);
-  GpSolidFill* fill = nullptr;
-  GDIP(GdipCreateSolidFill)(
-      ToArgb(static_cast<uint32_t>(GetSkinNumber(child, PngControl_TextColor)), 255), &fill);
-  GdipBrush brush(fill);
-  GDIP(GdipDrawString)(graphics, WideChars(wide), length, font.GetHandle(), &layout,
-                       format.GetHandle(), brush.get());
+RECT WholeArea(SIZE size) { return {0, 0, size.cx, size.cy}; }
+
+SIZE ImageSize(GpImage* image) {
+  UINT width = 0, height = 0;
+  GDIP(GdipGetImageWidth)(image, &width);
+  GDIP(GdipGetImageHeight)(image, &height);
+  return {static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+// Draws the skinned children, bottom of the z-order first, that reach into `area` (all
+// of them without one), in `layers` around `split`. From the bottom up, so that where
+// children overlap the one on top, the one that gets the clicks, is also the one seen on
+// top (the installer's path box and Browse lie inside the log box, which would otherwise
+// darken and cover them).
+void DrawChildren(HWND window, GpGraphics* graphics, const RECT* area,
+                  AreaLayers layers = kAllLayers, HWND split = nullptr) {
+  bool drawing = layers != kSplitAndAbove;
+  const HWND top = GetWindow(window, GW_CHILD);
+  for (HWND child = top ? GetWindow(top, GW_HWNDLAST) : nullptr; child;
+       child = GetWindow(child, GW_HWNDPREV)) {
+    if (child == split) {
+      if (layers == kBeneathSplit) return;
+      drawing = true;
+    }
+    if (!drawing || ControlKindOf(child) == kNotSkinned) continue;
+    RECT reach = ChildReach(window, child), common;
+    if (area && !IntersectRect(&common, &reach, area)) continue;
+    DrawSkinnedChild(window, child, graphics);
+  }
 }
 
 }  // namespace
@@ -178,82 +232,63 @@ GdipImage CreateFrame(HWND window) {
   return NewTransparentBitmap(size.cx, size.cy);
 }
 
+GdipImage ScaledPicture(GpImage* picture, SIZE size) {
+  GdipImage scaled = StretchLikeGdiplus(picture, size);
+  if (scaled) return scaled;
+  scaled = NewTransparentBitmap(size.cx, size.cy);
+  if (scaled) StretchBackground(scaled.get(), picture, size);
+  return scaled;
+}
+
+void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled) {
+  const SIZE size = ImageSize(scaled.get());
+  ForgetScaledBackgrounds(picture);
+  ScaledBackgrounds().push_back({window, picture, size, std::move(scaled)});
+}
+
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
   const SIZE size = WindowSize(window);
   if (GpImage* picture = GetSkinImage(window, PngControl_BackImage)) {
     GpImage* scaled = reuse_scaled_background ? ScaledBackgroundOf(window, picture, size) : nullptr;
-    if (!scaled || !CopyPixels(scaled, frame, size)) StretchBackground(frame, picture, size);
+    if (!scaled || !CopyPixels(scaled, frame, WholeArea(size))) StretchBackground(frame, picture, size);
   }
   GdipGraphics graphics = GraphicsOf(frame);
+  if (graphics) DrawChildren(window, graphics.get(), nullptr);
+}
+
+void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layers, HWND split) {
+  const SIZE size = WindowSize(window);
+  RECT part = {};
+  const RECT whole = WholeArea(size);
+  if (!IntersectRect(&part, &area, &whole)) return;
+  GdipGraphics graphics = GraphicsOf(frame);
   if (!graphics) return;
-  // From the bottom of the z-order up, so that where children overlap the one on top, the
-  // one that gets the clicks, is also the one seen on top (the installer's path box and
-  // Browse lie inside the log box, which would otherwise darken and cover them).
-  const HWND top = GetWindow(window, GW_CHILD);
-  for (HWND child = top ? GetWindow(top, GW_HWNDLAST) : nullptr; child;
-       child = GetWindow(child, GW_HWNDPREV)) {
-    if (ControlKindOf(child) != kNotSkinned) DrawSkinnedChild(window, child, graphics.get());
+  // Every draw is cut to the area: what it gives there does not depend on the cut.
+  GDIP(GdipSetClipRectI)(graphics.get(), part.left, part.top, part.right - part.left,
+                         part.bottom - part.top, Gdiplus::CombineModeReplace);
+  if (layers != kSplitAndAbove) {
+    GpImage* picture = GetSkinImage(window, PngControl_BackImage);
+    GpImage* scaled = picture ? ScaledBackgroundOf(window, picture, size) : nullptr;
+    if (!CopyPixels(scaled, frame, part)) return;
+    if (picture && !scaled) StretchBackground(graphics.get(), picture, size);
   }
+  DrawChildren(window, graphics.get(), &part, layers, split);
 }
 
 void ComposeWindow(HWND window) {
   GdipImage frame = CreateFrame(window);
   if (!frame) return;
   ComposeFrame(window, frame.get());
-  PresentLayered(window, frame.get());
+  PresentComposed(window, frame.get(), window == FocusWindow);
   if (window == FocusWindow) LastFrame = std::move(frame);  // the previous one is disposed
 }
 
-void PresentLayered(HWND window, GpImage* frame, int caret) {
-  if (!IsWindow(window) || !frame) return;
-  SIZE size = WindowSize(window);
-  WindowDc dc(window, WindowDc::kWholeWindow);
-  MemoryDc memory(CreateCompatibleDC(dc.get()));
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = size.cy;  // bottom-up
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * static_cast<DWORD>(size.cy) * 4;
-  void* bits = nullptr;
-  Bitmap dib(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  SelectObjectScope select(memory.get(), dib.get());
-  {
-    GpGraphics* created = nullptr;
-    GDIP(GdipCreateFromHDC)(memory.get(), &created);
-    GdipGraphics graphics(created);
-    UINT width = 0, height = 0;
-    GDIP(GdipGetImageWidth)(frame, &width);
-    GDIP(GdipGetImageHeight)(frame, &height);
-    GDIP(GdipDrawImageRect)(graphics.get(), frame, 0, 0, static_cast<Gdiplus::REAL>(width),
-                            static_cast<Gdiplus::REAL>(height));
-    if (caret) DrawCaretLine(window, FocusEdit, graphics.get());
-  }
-  POINT source = {0, 0};
-  BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window, dc.get(), nullptr, &size, memory.get(), &source, 0, &blend,
-                      ULW_ALPHA);
-}
-
-void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
+RECT ChildReach(HWND window, HWND child) {
   RECT rect = {};
-  GetWindowRect(edit, &rect);
-  POINT corner = {rect.left, rect.top};
-  ScreenToClient(window, &corner);
-  const int edit_height = rect.bottom - rect.top;
-  POINT caret = {};
-  GetCaretPos(&caret);
-  const int x = static_cast<int>(corner.x + caret.x + 5.0);
-  const int y = static_cast<int>(corner.y + (edit_height - 12) / 2.0);
-  // In the box's own text colour: a black line is invisible on a dark box, and the text
-  // colour is the one chosen to stand out from the box's background.
-  GpPen* created = nullptr;
-  GDIP(GdipCreatePen1)(ToArgb(static_cast<uint32_t>(GetSkinNumber(edit, PngControl_TextColor)), 255),
-                       1.0f, Gdiplus::UnitWorld, &created);
-  GdipPen pen(created);
-  GDIP(GdipDrawLineI)(graphics, pen.get(), x, y, x, y + 12);
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+  InflateRect(&rect, 2, 2);
+  return rect;
 }
 
 void ForgetScaledBackgrounds(GpImage* picture) {
@@ -264,6 +299,9 @@ void ForgetScaledBackgrounds(GpImage* picture) {
 }
 
 void ReleaseCompositionState() {
+  ForgetEditFonts();
+  ForgetKeptBeneath();
+  ReleaseSurfaces();
   LastFrame.reset();
   ScaledBackgrounds().clear();
 }

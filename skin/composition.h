@@ -29,21 +29,45 @@ GdipImage CreateFrame(HWND window);
 // both give the same pixels.
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background = true);
 
+// The layers of a composition, from the bottom: the background picture, then the skinned
+// children in z-order. One child can split them.
+enum AreaLayers { kAllLayers, kBeneathSplit, kSplitAndAbove };
+
+// Composes `area` of `frame`, a frame of the window composed before, cut to the area; the
+// rest of the frame stays. All layers give there the pixels a whole composition gives;
+// kBeneathSplit only the background and the children below `split`; kSplitAndAbove draws
+// `split` and the children above it over what the area already holds.
+void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layers = kAllLayers,
+                 HWND split = nullptr);
+
+// Where a child's drawing can reach in the window's client area: its window rectangle,
+// the border's right and bottom lines just outside it, and a margin.
+RECT ChildReach(HWND window, HWND child);
+
 // Draws one skinned child, by its kind, at its place in the window's client area.
 void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics);
 
 // Pushes a frame to the screen with per-pixel alpha; with `caret` the caret line of
-// FocusEdit is drawn over it. The frame stays with its owner.
+// FocusEdit is drawn over it. The frame stays with its owner. LastFrame, which the
+// window's surface already holds premultiplied (presentation.h), is not copied again.
 void PresentLayered(HWND window, GpImage* frame, int caret = 0);
 
 // A 12-pixel vertical line centred in the edit box, 5 pixels right of its caret.
 void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics);
 
+// `picture` stretched over a transparent bitmap of `size`, as a composition draws it;
+// touches nothing else, so any thread may make one. 0 on failure.
+GdipImage ScaledPicture(GpImage* picture, SIZE size);
+// Takes `scaled` (ScaledPicture of `picture` at the window's size) as the window's scaled
+// background, so that compositing the window with that picture does not stretch it again.
+void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled);
+
 // Drops the scaled backgrounds made from `picture`, which is about to be disposed (a new
 // picture may later get the same address).
 void ForgetScaledBackgrounds(GpImage* picture);
 
-// Disposes LastFrame and the scaled backgrounds (at exit, before GDI+ stops).
+// Disposes LastFrame, the scaled backgrounds, the surfaces and the kept fonts (at exit,
+// before GDI+ stops).
 void ReleaseCompositionState();
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include "skin/control_base.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 #include <cstddef>
 
 #include "runtime/system_function.h"
@@ -21,6 +22,29 @@ bool IsEditChangeNotification(WPARAM wparam) {
   return code == EN_VSCROLL || code == EN_HSCROLL || code == EN_CHANGE;
 }
 
+// The skinned edit box under the screen point, or 0.
+HWND SkinnedEditAt(HWND parent, POINT screen) {
+  POINT client = screen;
+  ScreenToClient(parent, &client);
+  HWND child = ChildWindowFromPointEx(parent, client, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+  return child && child != parent && ControlKindOf(child) == kEditBox ? child : nullptr;
+}
+
+// A wheel turned over a skinned edit box that does not have the focus reaches its parent
+// (the focus window's, or the parent itself): it is handed to the box, so that the box
+// scrolls as one under the pointer would. Once: a box that does not take it passes it
+// back up.
+bool HandWheelToEditBox(HWND parent, WPARAM wparam, LPARAM lparam) {
+  static bool handing = false;
+  if (handing) return false;
+  HWND edit = SkinnedEditAt(parent, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+  if (!edit) return false;
+  handing = true;
+  SendMessageA(edit, WM_MOUSEWHEEL, wparam, lparam);
+  handing = false;
+  return true;
+}
+
 }  // namespace
 
 void SetButtonCustomDrawPainter(ButtonCustomDrawPainter painter) { g_button_painter = painter; }
@@ -35,6 +59,9 @@ LRESULT CALLBACK ParentWndProc(HWND parent, UINT message, WPARAM wparam, LPARAM 
       }
       return CallPreviousProc(parent, message, wparam, lparam);
     }
+    case WM_MOUSEWHEEL:
+      if (HandWheelToEditBox(parent, wparam, lparam)) return 0;
+      return CallPreviousProc(parent, message, wparam, lparam);
     case WM_COMMAND: {
       HWND control = reinterpret_cast<HWND>(lparam);
       if (control && ControlKindOf(control) == kEditBox && IsEditChangeNotification(wparam)) {

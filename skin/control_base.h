@@ -49,8 +49,9 @@ extern HWND ToolTipWindow;
 
 // Installed on the parent of skinned controls by Attach. Answers the control-colour
 // messages of skinned controls (transparent text, edit boxes in their text colour),
-// invalidates an edit box whose text or scroll position changed, and passes everything
-// else to the parent's previous procedure.
+// invalidates an edit box whose text or scroll position changed, hands a wheel turned
+// over a skinned edit box to that box, and passes everything else to the parent's
+// previous procedure.
 LRESULT CALLBACK ParentWndProc(HWND parent, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The image button's painter for custom-draw notifications its parent receives

@@ -5,7 +5,9 @@
 #include "runtime/win_handles.h"
 #include "skin/cache_bitmap.h"
 #include "skin/child_proc.h"
+#include "skin/child_recomposition.h"
 #include "skin/composition.h"
+#include "skin/edit_text.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -152,20 +154,65 @@ LRESULT CALLBACK EditFrameProc(HWND edit, UINT message, WPARAM wparam, LPARAM lp
   }
 }
 
-LRESULT CALLBACK LayeredEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+namespace {
+
+// Messages after which the box may show other text, or its lines scrolled: the person's
+// typing, pointer and wheel, the edit commands (its context menu sends them too) and
+// explicit scrolling. A program that appends text (EM_REPLACESEL) refreshes the window
+// itself afterwards.
+bool MayChangeWhatTheBoxShows(HWND edit, UINT message) {
   switch (message) {
     case WM_CHAR:
     case WM_IME_CHAR:
     case WM_SETTEXT:
     case WM_CUT:
     case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
     case WM_KEYDOWN:
-    case WM_LBUTTONUP: {
-      // Passed on first, so the new frame shows the new text and caret position.
-      const LRESULT result = CallChildWndProc(edit, message, wparam, lparam);
-      ComposeWindow(GetParent(edit));
-      return result;
-    }
+    case WM_LBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case WM_TIMER:  // the control scrolls on a timer while a selection is dragged
+      return true;
+    case WM_MOUSEMOVE:
+      return GetCapture() == edit;
+    default:
+      return false;
+  }
+}
+
+// Passed on first, so that the new frame shows the new text; composed again only where
+// the box is, and only when what it shows has changed (a key's key-down, before its
+// character, changes nothing). A caret that moved alone is hidden, as a composition
+// would, by presenting the kept frame again: the next caret tick shows it in its place.
+LRESULT PassOnAndRecompose(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+  const EditTextView before = ViewOfEditText(edit);
+  POINT caret_before = {}, caret_after = {};
+  GetCaretPos(&caret_before);
+  const LRESULT result = CallChildWndProc(edit, message, wparam, lparam);
+  if (!IsWindow(edit)) return result;
+  HWND window = GetParent(edit);
+  if (ViewOfEditText(edit) != before) {
+    RecomposeChild(window, edit);
+  } else if (GetCaretPos(&caret_after) &&
+             (caret_after.x != caret_before.x || caret_after.y != caret_before.y) &&
+             window == FocusWindow && LastFrame) {
+    PresentLayered(window, LastFrame.get());
+  }
+  return result;
+}
+
+}  // namespace
+
+LRESULT CALLBACK LayeredEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (MayChangeWhatTheBoxShows(edit, message)) {
+    return PassOnAndRecompose(edit, message, wparam, lparam);
+  }
+  switch (message) {
     case WM_SETFOCUS: {
       CaretVisible = 0;  // the first tick after gaining the focus shows the caret
       FocusWindow = GetParent(edit);

@@ -76,7 +76,15 @@ void PngButton::SetImageObjects(std::optional<GpImage*> normal, std::optional<Gp
 
 void PngButton::SetImages(std::optional<ByteSpan> normal, std::optional<ByteSpan> hover,
                           std::optional<ByteSpan> pressed, std::optional<ByteSpan> disabled) {
-  SetImageObjects(Decoded(normal), Decoded(hover), Decoded(pressed), Decoded(disabled));
+  SetButtonImages(window_, normal, hover, pressed, disabled);
+}
+
+void SetButtonImages(HWND button, std::optional<ByteSpan> normal, std::optional<ByteSpan> hover,
+                     std::optional<ByteSpan> pressed, std::optional<ByteSpan> disabled) {
+  StoreImage(button, PngControl_NormalImage, Decoded(normal));
+  StoreImage(button, PngControl_OverlImage, Decoded(hover));
+  StoreImage(button, PngControl_DownImage, Decoded(pressed));
+  StoreImage(button, PngControl_DisableImage, Decoded(disabled));
 }
 
 void PngButton::SetBackType(int mode) { SetProperty(PngControl_BackType, mode); }

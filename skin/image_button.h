@@ -45,6 +45,13 @@ class PngButton : public PngControlBase {
   PngButton(const PngButton&) = default;
 };
 
+// PngButton::SetImages for a button bound earlier, without binding it again: for pictures
+// a first frame does not show (hover, pressed), decoded once the window is up.
+void SetButtonImages(HWND button, std::optional<ByteSpan> normal,
+                     std::optional<ByteSpan> hover = std::nullopt,
+                     std::optional<ByteSpan> pressed = std::nullopt,
+                     std::optional<ByteSpan> disabled = std::nullopt);
+
 // Stores a new state and paints; an equal state is painted again only when forced.
 void SetDrawState(HWND button, int state, bool force = false);
 // Keeps a snapshot of what `dc` shows under the button (PngControl_CacheBitmap).

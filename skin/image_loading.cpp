@@ -10,35 +10,48 @@
 #include "skin/skin_module.h"
 
 namespace lumora {
-namespace {
 
-struct LoadedImage {
+struct DecodedPicture {
   PngMemoryStream source;  // declared first: destroyed after the image that reads it
   GdipImage image;
 };
 
-std::vector<std::unique_ptr<LoadedImage>>& LoadedImages() {
-  static std::vector<std::unique_ptr<LoadedImage>> images;
+namespace {
+
+std::vector<DecodedPicturePtr>& LoadedImages() {
+  static std::vector<DecodedPicturePtr> images;
   return images;
 }
 
 }  // namespace
 
-GpImage* LoadImageFromBytes(ByteSpan bytes) {
-  auto loaded = std::make_unique<LoadedImage>();
-  IStream* stream = loaded->source.Create(bytes);
+DecodedPicturePtr DecodePicture(ByteSpan bytes) {
+  DecodedPicturePtr decoded(new DecodedPicture());
+  IStream* stream = decoded->source.Create(bytes);
   if (!stream) return nullptr;
   GpImage* image = nullptr;
   if (GDIP(GdipLoadImageFromStream)(stream, &image) != Gdiplus::Ok || !image) return nullptr;
-  loaded->image.reset(image);
+  decoded->image.reset(image);
   if (FrameDimensionTimeId.size() == sizeof(GUID)) {
     // An animated picture shows its first frame; a still one just fails the call.
     GDIP(GdipImageSelectActiveFrame)(image,
                                      reinterpret_cast<const GUID*>(FrameDimensionTimeId.data()), 0);
   }
-  LoadedImages().push_back(std::move(loaded));
+  return decoded;
+}
+
+GpImage* PictureOf(const DecodedPicture& decoded) { return decoded.image.get(); }
+
+void DiscardPicture::operator()(DecodedPicture* decoded) const { delete decoded; }
+
+GpImage* KeepPicture(DecodedPicturePtr decoded) {
+  if (!decoded) return nullptr;
+  GpImage* image = decoded->image.get();
+  LoadedImages().push_back(std::move(decoded));
   return image;
 }
+
+GpImage* LoadImageFromBytes(ByteSpan bytes) { return KeepPicture(DecodePicture(bytes)); }
 
 void ReleaseLoadedImage(GpImage* image) {
   auto& images = LoadedImages();

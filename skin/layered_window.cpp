@@ -1,5 +1,6 @@
 #include "skin/layered_window.h"
 
+#include "skin/back_image_preparation.h"
 #include "skin/child_proc.h"
 #include "skin/composition.h"
 #include "skin/edit_box.h"
@@ -28,11 +29,21 @@ int PngWindow::AttachWindow(HWND window) {
 int PngWindow::SetBackImage(GpImage* image) {
   if (!IsWindow(window_) || !image) return 0;
   SetSkinImage(window_, PngControl_BackImage, image);
-  ComposeWindow(window_);
+  // A hidden window shows no frame: the Refresh before it is shown composes its first.
+  if (IsWindowVisible(window_)) ComposeWindow(window_);
   return 1;
 }
 
-int PngWindow::LoadBackImage(ByteSpan bytes) { return SetBackImage(LoadImageFromBytes(bytes)); }
+int PngWindow::LoadBackImage(ByteSpan bytes) {
+  if (!IsWindow(window_)) return 0;
+  RECT rect = {};
+  GetWindowRect(window_, &rect);
+  GdipImage scaled;
+  GpImage* prepared =
+      TakePreparedBackImage(bytes, {rect.right - rect.left, rect.bottom - rect.top}, &scaled);
+  if (prepared && scaled) AdoptScaledBackground(window_, prepared, std::move(scaled));
+  return SetBackImage(prepared ? prepared : LoadImageFromBytes(bytes));
+}
 
 void PngWindow::Refresh() {
   if (!IsWindow(window_)) return;

@@ -28,9 +28,11 @@ class PngWindow {
   // Makes the window layered (no other extended style) with a 1x12 caret and the one
   // caret timer. 1 when bound, 0 (binding kept) for a handle that is not a window.
   virtual int AttachWindow(HWND window);
-  // Stores the background (never disposed) and composes at once; 0 for image 0 or when
-  // the bound window is gone.
+  // Stores the background (never disposed) and composes at once when the window is
+  // visible (a hidden one gets its first frame from Refresh); 0 for image 0 or when the
+  // bound window is gone.
   virtual int SetBackImage(GpImage* image);
+  // SetBackImage of the decoded bytes; takes what PrepareBackImage made of them.
   virtual int LoadBackImage(ByteSpan bytes);
   // Hands every skinned child to its layered procedure (once) and recomposes.
   virtual void Refresh();

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <memory>
 
 #include "runtime/byte_set.h"
 #include "runtime/text.h"
@@ -50,6 +51,19 @@ Text ReadWindowText(HWND window);
 // Decodes an encoded picture (PNG); 0 when GDI+ cannot. The memory the picture is read
 // from lives as long as the picture: until ReleaseLoadedImage or the module's stop.
 GpImage* LoadImageFromBytes(ByteSpan bytes);
+// A picture decoded on any thread, with the memory it reads from, not kept yet: only the
+// GUI thread keeps pictures (KeepPicture), as LoadImageFromBytes does.
+struct DecodedPicture;
+struct DiscardPicture {
+  void operator()(DecodedPicture* decoded) const;
+};
+using DecodedPicturePtr = std::unique_ptr<DecodedPicture, DiscardPicture>;
+// 0 when GDI+ cannot decode the bytes.
+DecodedPicturePtr DecodePicture(ByteSpan bytes);
+GpImage* PictureOf(const DecodedPicture& decoded);
+// Keeps the picture as LoadImageFromBytes keeps its own; 0 for none.
+GpImage* KeepPicture(DecodedPicturePtr decoded);
+
 // Disposes a picture made by LoadImageFromBytes, with its memory. Nothing else may use
 // it afterwards; other images are left alone.
 void ReleaseLoadedImage(GpImage* image);

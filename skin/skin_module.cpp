@@ -1,5 +1,6 @@
 #include "skin/skin_module.h"
 
+#include "skin/back_image_preparation.h"
 #include "skin/composition.h"
 #include "skin/gdiplus_api.h"
 #include "skin/gdiplus_objects.h"
@@ -28,6 +29,7 @@ void StartSkinModule() {
 
 void StopSkinModule() {
   if (!GdiplusToken) return;
+  DropPreparedBackImage();
   ReleaseCompositionState();
   ReleaseLoadedImages();
   SYSTEM_FUNCTION("gdiplus.dll", GdiplusShutdown)(GdiplusToken);

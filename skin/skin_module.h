@@ -13,8 +13,9 @@ extern ByteSet FrameDimensionTimeId;
 // Starts GDI+ and fills FrameDimensionTimeId. Called once, before any window exists.
 void StartSkinModule();
 
-// Releases what the skin layer still holds (the kept frame, the scaled backgrounds, every
-// picture made by LoadImageFromBytes) and shuts GDI+ down. Called last at exit; no GDI+
+// Releases what the skin layer still holds (a background still being prepared, the kept
+// frame, the scaled backgrounds, every picture made by LoadImageFromBytes) and shuts
+// GDI+ down. Called last at exit; no GDI+
 // object may be used afterwards.
 void StopSkinModule();
 

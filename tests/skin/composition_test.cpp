@@ -219,3 +219,33 @@ TEST(Composition, CaretLineBesideTheCaret) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// A background as large as the window is copied, not stretched: the pixels must be those
+// GDI+ gives when it draws the picture over a transparent frame, transparent ones with
+// colour in them included.
+TEST(Composition, BackgroundOfTheWindowsSizeGivesTheDrawnPixels) {
+  test::TestWindow window(0, 0, 120, 80, WS_EX_LAYERED);
+  GpImage* picture = LoadImageFromBytes(test::MakePng(120, 80, [](int x, int y) -> ARGB {
+    return static_cast<ARGB>((x * 2 + y) & 0xFF) << 24 | static_cast<ARGB>(x) << 16 |
+           static_cast<ARGB>(y * 3) << 8 | 0x5A;
+  }));
+  SetSkinImage(window.get(), PngControl_BackImage, picture);
+  GdipImage drawn = CreateFrame(window.get());
+  {
+    GpGraphics* graphics = nullptr;
+    GDIP(GdipGetImageGraphicsContext)(drawn.get(), &graphics);
+    GdipGraphics owner(graphics);
+    GDIP(GdipDrawImageRect)(graphics, picture, 0, 0, 120, 80);
+  }
+  std::string difference;
+  GdipImage kept = Compose(window.get());
+  GdipImage scratch = Compose(window.get(), false);
+  EXPECT_TRUE(test::SameFrames(kept.get(), drawn.get(), &difference)) << difference;
+  EXPECT_TRUE(test::SameFrames(scratch.get(), drawn.get(), &difference)) << difference;
+}
+
+}  // namespace
+}  // namespace lumora

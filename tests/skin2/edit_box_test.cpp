@@ -3,10 +3,14 @@
 // the focus globals of the painted caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "skin/composition.h"
 #include "skin/edit_box.h"
+#include "skin/presentation.h"
+#include "skin/skin_helpers.h"
 #include "skin/image_button.h"
 #include "skin/skin_properties.h"
 #include "tests/skin2/input.h"
@@ -256,6 +260,148 @@ TEST(LayeredEditBox, FocusMovingToAButtonClearsTheCaretGlobals) {
   CaretVisible = 0;
   CaretTimerProc(scene.window(), WM_TIMER, kCaretTimerId, 0);
   EXPECT_EQ(CaretVisible, 0);
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// The installer's arrangement: a one-line box lying inside a multi-line one, both black
+// at alpha 100 over a picture, on a layered window; the one-line box has the focus.
+struct NestedBoxes {
+  test::Scene scene{Mode::kLayered};
+  HWND inner = nullptr, outer = nullptr;
+  PngEditBox skin;
+
+  NestedBoxes() {
+    scene.skin().LoadBackImage(test::MakePng(64, 40, [](int x, int y) -> ARGB {
+      return 0xFF000000u | static_cast<ARGB>(x * 4) << 16 | static_cast<ARGB>(y * 6) << 8 | 0x40;
+    }));
+    inner = MakeEdit(scene.window(), "C:\\Lumora");  // created first: above the outer box
+    outer = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "first line\r\nsecond line\r\nthird line",
+                            WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 20, 20, 280, 120,
+                            scene.window(), nullptr, nullptr, nullptr);
+    SendMessageA(outer, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    for (HWND box : {inner, outer}) {
+      skin.AttachEdit(box);
+      skin.SetTextColor(0x00FFFF);
+      skin.SetBackColor(0x000000, 100);
+    }
+    scene.skin().Refresh();
+    ClickAt(test::ScreenPoint(scene.window(), kEditX + 150, kEditY + kEditH / 2));
+  }
+};
+
+// A keystroke composes again only where the box is, over what it kept from beneath the
+// box: the presented frame must still be the one a whole composition gives, also after
+// the box beneath has changed in between.
+TEST(LayeredEditBox, KeystrokesKeepTheFrameAWholeCompositionGives) {
+  NestedBoxes boxes;
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == boxes.inner; }));
+  struct Step {
+    WORD key;
+    const char* text;  // after the key
+  };
+  const Step steps[] = {{VK_END, "C:\\Lumora"}, {'A', "C:\\Lumoraa"}, {'B', "C:\\Lumoraab"},
+                        {VK_BACK, "C:\\Lumoraa"}, {VK_HOME, "C:\\Lumoraa"}, {'C', "cC:\\Lumoraa"}};
+  int step = 0;
+  for (const Step& s : steps) {
+    if (++step == 4) {  // the box beneath gets a line, as the installer's log does
+      SendMessageA(boxes.outer, EM_SETSEL, 0, -1);
+      SendMessageA(boxes.outer, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("another\r\nlog"));
+      boxes.scene.skin().Refresh();
+    }
+    test::TypeKey(s.key);
+    ASSERT_TRUE(test::WaitUntil([&] { return ReadWindowText(boxes.inner) == Text(s.text); })) << step;
+    test::Dispatch(50);
+    GdipImage whole = CreateFrame(boxes.scene.window());
+    ComposeFrame(boxes.scene.window(), whole.get());
+    std::string difference;
+    ASSERT_TRUE(LastFrame);
+    EXPECT_TRUE(test::SameFrames(LastFrame.get(), whole.get(), &difference))
+        << "after key " << step << ": " << difference;
+  }
+}
+
+// A character key's key-down changes nothing the box shows: only its character composes.
+// A key that moves the caret alone presents the kept frame without composing.
+TEST(LayeredEditBox, OnlyWhatChangesTheBoxComposes) {
+  NestedBoxes boxes;
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == boxes.inner; }));
+  const uint64_t before = KeptFrameNumber();
+  SendMessageA(boxes.inner, WM_KEYDOWN, 'X', 0);
+  EXPECT_EQ(KeptFrameNumber(), before) << "key-down of a character";
+  SendMessageA(boxes.inner, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(KeptFrameNumber(), before) << "the caret moved";
+  SendMessageA(boxes.inner, WM_CHAR, 'x', 0);
+  EXPECT_NE(KeptFrameNumber(), before) << "the character";
+  EXPECT_EQ(ReadWindowText(boxes.inner), Text("xC:\\Lumora"));
+}
+
+// Text taller than its box (the installer's introduction): the rows holding the wide
+// first or last line, of the box's text pixels in LastFrame, in window coordinates.
+struct Rows {
+  int top = 10000, bottom = -1;
+};
+Rows WideLineRows(HWND window, HWND box) {
+  const POINT corner = test::WindowCorner(window, box);
+  Rows rows;
+  if (!LastFrame) return rows;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 120; x < 270; ++x) {  // only the first and the last line reach so far
+      const ARGB c = test::PixelAt(LastFrame.get(), corner.x + x, corner.y + y);
+      if (test::Red(c) > 128 && test::Green(c) > 128 && test::Blue(c) < 100) {
+        rows.top = std::min(rows.top, static_cast<int>(corner.y) + y);
+        rows.bottom = std::max(rows.bottom, static_cast<int>(corner.y) + y);
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(LayeredEditBox, TallTextShowsEveryLineAsTheBoxScrolls) {
+  test::Scene scene(Mode::kLayered);
+  // 12 lines of about 16 pixels, each narrower than the box.
+  Text text = "WWWWWWWWWWWWWWWWWWWW";
+  for (int i = 0; i < 10; ++i) text += "\r\nii";
+  text += "\r\nMMMMMMMMMMMMMMMMMMMM";
+  HWND box = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", text.c_str(),
+                             WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
+                             20, 20, 280, 120, scene.window(), nullptr, nullptr, nullptr);
+  SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  PngEditBox skin;
+  skin.AttachEdit(box);
+  skin.SetTextColor(0x00FFFF);
+  skin.SetBackColor(0x000000, 255);
+  scene.skin().Refresh();
+  ClickAt(test::ScreenPoint(scene.window(), 60, 80));  // the focus, for the wheel and keys
+  ASSERT_TRUE(test::WaitUntil([&] { return GetFocus() == box; }));
+  test::Dispatch(50);
+
+  // Whole lines, inside the box's text area (20 + 2 .. 140 - 2): a cut line shows only
+  // a few rows of its glyphs, at the edge.
+  const auto whole_line_inside = [](Rows r) {
+    return r.bottom - r.top >= 7 && r.top > 22 && r.bottom < 138;
+  };
+  const Rows first = WideLineRows(scene.window(), box);
+  EXPECT_TRUE(whole_line_inside(first)) << "first line " << first.top << ".." << first.bottom;
+  EXPECT_LT(first.bottom, 60) << "the last line is not in view yet";
+
+  test::TurnWheel(6);  // to the end, by the wheel
+  ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0) > 0; }));
+  test::Dispatch(50);
+  const Rows last = WideLineRows(scene.window(), box);
+  EXPECT_TRUE(whole_line_inside(last)) << "last line " << last.top << ".." << last.bottom;
+  EXPECT_GT(last.top, 100) << "the first line has left the view";
+
+  test::TypeKey(VK_PRIOR);  // and back by a key
+  ASSERT_TRUE(test::WaitUntil([&] { return SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }));
+  test::Dispatch(50);
+  const Rows again = WideLineRows(scene.window(), box);
+  EXPECT_EQ(again.top, first.top);
+  EXPECT_EQ(again.bottom, first.bottom);
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ void TypeKey(WORD virtual_key) {
   Send(input);
 }
 
+void TurnWheel(int notches_down) {
+  INPUT input = MouseInput(MOUSEEVENTF_WHEEL);
+  input.mi.mouseData = static_cast<DWORD>(-notches_down * WHEEL_DELTA);
+  Send(input);
+}
+
 bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   for (;;) {

@@ -12,6 +12,8 @@ void MovePointer(int screen_x, int screen_y);
 void PressLeft();
 void ReleaseLeft();
 void TypeKey(WORD virtual_key);
+// One notch of the wheel towards the person (down) or away (up) per count.
+void TurnWheel(int notches_down);
 
 // Dispatches messages until `done` holds or `timeout_ms` have passed; returns `done()`.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms = 3000);

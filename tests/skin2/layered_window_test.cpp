@@ -3,6 +3,9 @@
 // screen shows it.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "skin/back_image_preparation.h"
 #include "skin/composition.h"
 #include "skin/edit_box.h"
 #include "skin/image_button.h"
@@ -55,6 +58,33 @@ TEST(BackImage, StoredOnlyWhenThereIsAPictureAndAWindow) {
   EXPECT_EQ(skin.IsValid(), 0);
   EXPECT_EQ(skin.LoadBackImage(png), 0);
   skin.Refresh();  // a destroyed window: nothing happens
+}
+
+// Decoded and stretched on a thread of its own while the window is made, the background
+// the window then loads must give the frame a composition from scratch gives.
+TEST(BackImage, PreparedBeforeTheWindowGivesTheSameFrame) {
+  const ByteSet png = test::MakePng(97, 55, [](int x, int y) -> ARGB {
+    return static_cast<ARGB>(y < 5 ? 0x40 : 0xFF) << 24 | static_cast<ARGB>(x * 2) << 16 |
+           static_cast<ARGB>(y * 4) << 8 | static_cast<ARGB>(x ^ y);
+  });
+  const ByteSet other = png;  // the same picture, other bytes: not what was prepared
+  GdipImage scaled;
+  PrepareBackImage(png, {320, 200});  // the scene's size
+  EXPECT_EQ(TakePreparedBackImage(other, {320, 200}, &scaled), nullptr);
+  {
+    test::Scene scene(Mode::kLayered);
+    ASSERT_EQ(scene.skin().LoadBackImage(png), 1);
+    EXPECT_EQ(TakePreparedBackImage(png, {320, 200}, &scaled), nullptr) << "taken by the window";
+    GdipImage kept = CreateFrame(scene.window()), scratch = CreateFrame(scene.window());
+    ComposeFrame(scene.window(), kept.get());
+    ComposeFrame(scene.window(), scratch.get(), false);
+    std::string difference;
+    EXPECT_TRUE(test::SameFrames(kept.get(), scratch.get(), &difference)) << difference;
+  }
+  PrepareBackImage(png, {320, 200});  // another size than asked for: the picture alone
+  GpImage* picture = TakePreparedBackImage(png, {300, 200}, &scaled);
+  EXPECT_NE(picture, nullptr);
+  EXPECT_FALSE(scaled.valid());
 }
 
 TEST(Refresh, SwitchesSkinnedChildrenOnceAndLeavesOthers) {

@@ -1,0 +1,75 @@
+#include "skin/back_image_preparation.h"
+
+#include <memory>
+
+#include "runtime/win_handles.h"
+#include "skin/composition.h"
+#include "skin/skin_helpers.h"
+
+namespace lumora {
+namespace {
+
+// Written by the preparing thread until it ends, read by the GUI thread only after
+// waiting for that end.
+struct Preparation {
+  ByteSpan bytes;
+  SIZE size;
+  DecodedPicturePtr picture;
+  GdipImage scaled;
+  KernelHandle thread;
+};
+
+std::unique_ptr<Preparation>& Held() {
+  static std::unique_ptr<Preparation> preparation;
+  return preparation;
+}
+
+DWORD WINAPI Prepare(void* parameter) {
+  auto* preparation = static_cast<Preparation*>(parameter);
+  preparation->picture = DecodePicture(preparation->bytes);
+  if (preparation->picture) {
+    preparation->scaled = ScaledPicture(PictureOf(*preparation->picture), preparation->size);
+  }
+  return 0;
+}
+
+// The held preparation, finished; 0 when none is held.
+Preparation* Finished() {
+  Preparation* preparation = Held().get();
+  if (preparation && preparation->thread) {
+    WaitForSingleObject(preparation->thread.get(), INFINITE);
+    preparation->thread.reset();
+  }
+  return preparation;
+}
+
+}  // namespace
+
+void PrepareBackImage(ByteSpan bytes, SIZE size) {
+  if (Held()) return;
+  auto preparation = std::make_unique<Preparation>();
+  preparation->bytes = bytes;
+  preparation->size = size;
+  preparation->thread.reset(CreateThread(nullptr, 0, Prepare, preparation.get(), 0, nullptr));
+  // Without a thread the window decodes and stretches the picture itself, as ever.
+  if (preparation->thread) Held() = std::move(preparation);
+}
+
+GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled) {
+  Preparation* held = Held().get();
+  if (!held || held->bytes.data != bytes.data || held->bytes.size != bytes.size) return nullptr;
+  Preparation* preparation = Finished();
+  if (preparation->size.cx == size.cx && preparation->size.cy == size.cy) {
+    *scaled = std::move(preparation->scaled);
+  }
+  GpImage* picture = KeepPicture(std::move(preparation->picture));
+  Held().reset();
+  return picture;
+}
+
+void DropPreparedBackImage() {
+  Finished();
+  Held().reset();
+}
+
+}  // namespace lumora

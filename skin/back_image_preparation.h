@@ -1,0 +1,27 @@
+// Decoding a window's background picture and stretching it to the window's size take most
+// of a start-up (the stretch alone a couple of hundred milliseconds in Wine's GDI+), yet
+// need nothing the program sets up before its window exists. PrepareBackImage starts both
+// on a thread of their own as soon as the size is known; PngWindow::LoadBackImage of the
+// same bytes then waits for them and takes them instead of making them again.
+#pragma once
+#include <windows.h>
+
+#include "runtime/byte_set.h"
+#include "skin/gdiplus_api.h"
+#include "skin/skin_handles.h"
+
+namespace lumora {
+
+// Starts decoding `bytes` (which must stay as they are) and stretching the picture to
+// `size`. One preparation at a time: a second call while one is held does nothing.
+void PrepareBackImage(ByteSpan bytes, SIZE size);
+
+// The prepared picture of these very bytes, kept (KeepPicture), after waiting for the
+// preparation; its stretched copy goes to `scaled` when it was made for `size`. 0 (and
+// nothing waited for) when nothing was prepared from these bytes.
+GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled);
+
+// Waits for a preparation nobody took and drops it (before GDI+ stops).
+void DropPreparedBackImage();
+
+}  // namespace lumora

@@ -1,0 +1,106 @@
+#include "skin/child_recomposition.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "skin/composition.h"
+#include "skin/presentation.h"
+#include "skin/skin_handles.h"
+
+namespace lumora {
+namespace {
+
+// The pixels of LastFrame beneath one child, where it reaches. They stay right while
+// LastFrame is changed by nothing but this child: its number in the presentation (which
+// any other composition of it moves on) is the one noted after the child was last drawn.
+struct Beneath {
+  HWND window = nullptr;
+  HWND child = nullptr;
+  RECT area = {};
+  uint64_t kept_frame = 0;
+  std::vector<uint32_t> pixels;
+};
+
+Beneath& Kept() {
+  static Beneath beneath;
+  return beneath;
+}
+
+SIZE WindowSize(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE ImageSize(GpImage* image) {
+  UINT width = 0, height = 0;
+  GDIP(GdipGetImageWidth)(image, &width);
+  GDIP(GdipGetImageHeight)(image, &height);
+  return {static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+// Copies the area's pixels out of the frame (`into_frame` false) or back into it.
+bool CopyArea(GpImage* frame, const RECT& area, std::vector<uint32_t>& pixels, bool into_frame) {
+  const Gdiplus::GpRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  pixels.resize(static_cast<size_t>(rect.Width) * rect.Height);
+  Gdiplus::BitmapData data = {};
+  const UINT mode = into_frame ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead;
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, mode, PixelFormat32bppARGB, &data) !=
+      Gdiplus::Ok) {
+    return false;
+  }
+  const size_t row_bytes = static_cast<size_t>(rect.Width) * 4;
+  for (int y = 0; y < rect.Height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+    uint32_t* kept = pixels.data() + static_cast<size_t>(y) * rect.Width;
+    if (into_frame) {
+      memcpy(row, kept, row_bytes);
+    } else {
+      memcpy(kept, row, row_bytes);
+    }
+  }
+  GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &data);
+  return true;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+void RecomposeChild(HWND window, HWND child) {
+  const SIZE size = WindowSize(window);
+  const SIZE kept_size = LastFrame ? ImageSize(LastFrame.get()) : SIZE{0, 0};
+  RECT area = ChildReach(window, child);
+  const RECT whole = {0, 0, size.cx, size.cy};
+  if (window != FocusWindow || kept_size.cx != size.cx || kept_size.cy != size.cy ||
+      !IntersectRect(&area, &area, &whole)) {
+    ComposeWindow(window);
+    return;
+  }
+  Beneath& beneath = Kept();
+  const bool still_beneath = beneath.window == window && beneath.child == child &&
+                             SameRect(beneath.area, area) &&
+                             beneath.kept_frame == KeptFrameNumber() &&
+                             CopyArea(LastFrame.get(), area, beneath.pixels, true);
+  if (!still_beneath) {
+    ComposeArea(window, LastFrame.get(), area, kBeneathSplit, child);
+    beneath.window = window;
+    beneath.child = child;
+    beneath.area = area;
+    if (!CopyArea(LastFrame.get(), area, beneath.pixels, false)) beneath.window = nullptr;
+  }
+  ComposeArea(window, LastFrame.get(), area, kSplitAndAbove, child);
+  PresentChangedArea(window, LastFrame.get(), area);
+  beneath.kept_frame = KeptFrameNumber();
+}
+
+void ForgetKeptBeneath() {
+  Beneath& beneath = Kept();
+  beneath = Beneath();
+  beneath.pixels.shrink_to_fit();
+}
+
+}  // namespace lumora
