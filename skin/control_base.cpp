@@ -40,7 +40,7 @@ bool HandWheelToEditBox(HWND parent, WPARAM wparam, LPARAM lparam) {
   HWND edit = SkinnedEditAt(parent, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
   if (!edit) return false;
   handing = true;
-  SendMessageA(edit, WM_MOUSEWHEEL, wparam, lparam);
+  SendMessageW(edit, WM_MOUSEWHEEL, wparam, lparam);
   handing = false;
   return true;
 }

@@ -8,14 +8,15 @@
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
 
-bool IsMultiLine(HWND edit) { return (GetWindowLongPtrA(edit, GWL_STYLE) & ES_MULTILINE) != 0; }
+bool IsMultiLine(HWND edit) { return (GetWindowLongPtrW(edit, GWL_STYLE) & ES_MULTILINE) != 0; }
 
 int FirstVisibleLine(HWND edit) {
-  return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+  return static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
 }
 
 // The height GDI+ gives the whole text laid out one line per line, however tall.
@@ -34,20 +35,21 @@ float TextHeight(GpGraphics* graphics, const ByteSet& wide, GpFont* font, GpStri
 // more, cut), joined by line breaks. Read line by line, so the control's wrapping and its
 // character counting, whatever they are, decide what a line is.
 Text VisibleLines(HWND edit, float line_height, float height) {
-  const int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+  const int count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
   const int first = FirstVisibleLine(edit);
   const int shown = line_height > 0 ? static_cast<int>(height / line_height) + 2 : count;
   Text lines;
-  std::vector<char> line;
+  std::vector<wchar_t> line;
   for (int i = first; i < count && i < first + shown; ++i) {
-    const int length = static_cast<int>(SendMessageA(edit, EM_LINELENGTH,
-                                                     SendMessageA(edit, EM_LINEINDEX, i, 0), 0));
-    line.assign(static_cast<size_t>(length) * 2 + sizeof(WORD) + 1, '\0');
-    *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(line.size() - 1);
-    const int copied = static_cast<int>(SendMessageA(edit, EM_GETLINE, i,
+    const int length = static_cast<int>(SendMessageW(edit, EM_LINELENGTH,
+                                                     SendMessageW(edit, EM_LINEINDEX, i, 0), 0));
+    // The first unit of the buffer tells EM_GETLINE how many units fit.
+    line.assign(static_cast<size_t>(length) + 2, L'\0');
+    line[0] = static_cast<wchar_t>(line.size() - 1);
+    const int copied = static_cast<int>(SendMessageW(edit, EM_GETLINE, i,
                                                      reinterpret_cast<LPARAM>(line.data())));
     if (i > first) lines += "\r\n";
-    lines += Text(line.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+    lines += FromWide(line.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
   }
   return lines;
 }
@@ -55,7 +57,7 @@ Text VisibleLines(HWND edit, float line_height, float height) {
 // GDI+ fonts made from the boxes' GDI fonts, kept by what the GDI font describes: making
 // one looks its face up among the installed fonts each time.
 struct KeptFont {
-  LOGFONTA described;
+  LOGFONTW described;
   std::unique_ptr<PngFont> font;
 };
 
@@ -65,9 +67,9 @@ std::vector<KeptFont>& KeptFonts() {
 }
 
 GpFont* FontOf(HWND edit) {
-  const auto gdi_font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
-  LOGFONTA described = {};
-  if (!gdi_font || GetObjectA(gdi_font, sizeof described, &described) == 0) return nullptr;
+  const auto gdi_font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  LOGFONTW described = {};
+  if (!gdi_font || GetObjectW(gdi_font, sizeof described, &described) == 0) return nullptr;
   for (const KeptFont& kept : KeptFonts()) {
     if (memcmp(&kept.described, &described, sizeof described) == 0) return kept.font->GetHandle();
   }

@@ -33,7 +33,7 @@ GdipImage PatternFrame(int shift) {
 // The frame drawn by GDI+ onto a fresh top-down DIB section, as presents once did.
 std::vector<uint32_t> DrawnOntoDib(GpImage* frame) {
   BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   MemoryDc dc(CreateCompatibleDC(nullptr));
   Bitmap dib(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
