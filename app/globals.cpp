@@ -1,6 +1,9 @@
 #include "app/globals.h"
 
+#include "app/random_letters.h"
 #include "app/skin_wiring.h"
+#include "runtime/program_frame.h"
+#include "runtime/text_ops.h"
 
 namespace lumora {
 
@@ -8,6 +11,11 @@ int32_t WizardStage = 0;
 Text InstallDir;
 Text ArchivePath;
 Text PresetFolder;
+
+void ChooseDefaultPaths() {
+  ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
+  InstallDir = PresetFolder.empty() ? ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora") : PresetFolder;
+}
 
 void CreateGlobals() { SkinCreateObjects(); }
 

@@ -16,6 +16,10 @@ extern Text PresetFolder;
 // The payload archive's path in the temporary directory; set once at window creation.
 extern Text ArchivePath;
 
+// The archive's random name in the temporary directory, and the default target: the
+// folder given with /D=, or VantorLumora under ProgramFiles.
+void ChooseDefaultPaths();
+
 void CreateGlobals();
 // Clean-up routine: runs in the exit sequence.
 void ReleaseGlobals();

@@ -20,6 +20,9 @@ bool StopProgramsIn(const std::vector<Text>& folders);
 bool ReleaseArchive();
 // Lets go of the archive held since ReleaseArchive, so it can be deleted.
 void ReleaseArchiveHold();
+// At the end: lets go of the archive and deletes it, only if this run created it (a
+// file of that name that was there before is not ours).
+void RemoveReleasedArchive();
 
 // Removes the entries of the registered older installation, nothing else.
 void RemoveOldVersion();

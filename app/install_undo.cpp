@@ -14,12 +14,6 @@ namespace {
 
 bool Exists(const Text& path) { return GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool IsFolderEntry(const Text& entry) {
-  bool last = false;
-  for (GbkChar c : GbkChars(entry)) last = c.Is('/') || c.Is('\\');
-  return last;
-}
-
 }  // namespace
 
 void InstallUndo::NoteCreatedFolders(const std::vector<Text>& folders) {

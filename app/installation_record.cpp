@@ -11,14 +11,10 @@ const char kValueAppPath[] = "AppPath";
 const char kValueInstalledEntries[] = "InstalledEntries";
 const char kValueCreatedFolder[] = "CreatedFolder";
 
-namespace {
-
-Text ValuePath(const char* name) { return Text(kUninstallKey) + "\\" + name; }
-
-}  // namespace
+Text UninstallValuePath(const char* name) { return Text(kUninstallKey) + "\\" + name; }
 
 Text RegisteredAppPath() {
-  return ReadRegistryText(kRegistryRootLocalMachine, ValuePath(kValueAppPath), "");
+  return ReadRegistryText(kRegistryRootLocalMachine, UninstallValuePath(kValueAppPath), "");
 }
 
 bool HoldsOurInstallation(const Text& folder) {
@@ -29,7 +25,7 @@ bool RecordedAsCreated(const Text& folder) {
   const Text registered = RegisteredAppPath();
   DWORD created = 0;
   return !registered.empty() && IsSamePath(registered, folder) &&
-         ReadRegistryDword(kRegistryRootLocalMachine, ValuePath(kValueCreatedFolder), created) && created == 1;
+         ReadRegistryDword(kRegistryRootLocalMachine, UninstallValuePath(kValueCreatedFolder), created) && created == 1;
 }
 
 InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text>& builtIn) {
@@ -39,7 +35,7 @@ InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text
   // The record describes the registered folder; an installation elsewhere has none here.
   if (registered.empty() || !IsSamePath(registered, folder)) return result;
   std::vector<Text> recorded;
-  if (!ReadRegistryTextList(kRegistryRootLocalMachine, ValuePath(kValueInstalledEntries), recorded) ||
+  if (!ReadRegistryTextList(kRegistryRootLocalMachine, UninstallValuePath(kValueInstalledEntries), recorded) ||
       recorded.empty())
     return result;
   if (!AreEntriesInside(recorded)) {
@@ -50,7 +46,7 @@ InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text
   result.source = EntrySource::kRecord;
   // A folder that was there before the installation (a person's "D:\Games") stays.
   DWORD created = 0;
-  result.removeFolder = ReadRegistryDword(kRegistryRootLocalMachine, ValuePath(kValueCreatedFolder), created) &&
+  result.removeFolder = ReadRegistryDword(kRegistryRootLocalMachine, UninstallValuePath(kValueCreatedFolder), created) &&
                         created == 1;
   return result;
 }

@@ -17,6 +17,10 @@ extern const char kValueInstalledEntries[];
 // 1 (REG_DWORD) when the installer created the folder itself; then it goes when empty.
 extern const char kValueCreatedFolder[];
 
+// The registry path of one value under the uninstall key (key and value name in one
+// text, as the registry functions take them).
+Text UninstallValuePath(const char* name);
+
 // The registered AppPath, "" when there is none.
 Text RegisteredAppPath();
 

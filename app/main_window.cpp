@@ -73,8 +73,7 @@ const WindowLayout& MainWindowLayout() {
 }
 
 void MainWindow_Created() {
-  ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
-  InstallDir = PresetFolder.empty() ? ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora") : PresetFolder;
+  ChooseDefaultPaths();
   SkinMainWindow();
   PlaySoundBytes(StartSound);
 }
@@ -87,8 +86,7 @@ void ExitButton_Click() {
 }
 
 void MainWindow_Destroying() {
-  ReleaseArchiveHold();  // held open since stage 0; the hold would keep it from deletion
-  if (!ArchivePath.empty()) RemoveFile(ArchivePath);
+  RemoveReleasedArchive();
   // Kept when the installation failed: its path is in the error box.
   const bool failed = InstallationFailed();
   CloseLogFile(failed);

@@ -59,7 +59,7 @@ constexpr char kValueQuietUninstallString[] = "QuietUninstallString";
 constexpr char kUninstallerSilentSwitch[] = "/S";
 
 Result WriteUninstallValue(const char* name, const RegistryValue& value) {
-  return StoreRegistryValue(kRegistryRootLocalMachine, Text(kUninstallKey) + "\\" + name, value);
+  return StoreRegistryValue(kRegistryRootLocalMachine, UninstallValuePath(name), value);
 }
 
 // Part `index` (0-based) of the split version as a number; 0 when it is missing.

@@ -7,6 +7,7 @@
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/paths.h"
+#include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
 
 namespace lumora {
@@ -16,6 +17,8 @@ namespace {
 constexpr int kNameAttempts = 16;
 // The released archive, open for reading only, from its writing until its extraction.
 FileHandle archiveHold;
+// Whether ArchivePath names a file this run created.
+bool archiveCreated = false;
 }  // namespace
 
 bool ReleaseArchive() {
@@ -27,11 +30,10 @@ bool ReleaseArchive() {
     LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
   }
   if (!released) {
-    // A name taken by someone else is not ours to delete at exit.
-    if (released.code() == ERROR_FILE_EXISTS) ArchivePath = Text();
     FailInstall("无法释放安装文件！", "释放安装文件失败！", released);
     return false;
   }
+  archiveCreated = true;
   AppendLog("释放安装文件成功！");
   LogDetail("安装文件：" + ArchivePath);
   TimedWait(500);
@@ -39,5 +41,11 @@ bool ReleaseArchive() {
 }
 
 void ReleaseArchiveHold() { archiveHold.reset(); }
+
+void RemoveReleasedArchive() {
+  ReleaseArchiveHold();
+  if (archiveCreated) RemoveFile(ArchivePath);
+  archiveCreated = false;
+}
 
 }  // namespace lumora

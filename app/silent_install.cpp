@@ -5,13 +5,9 @@
 #include "app/install_steps.h"
 #include "app/log.h"
 #include "app/log_file.h"
-#include "app/payload_entry_list.h"
-#include "app/random_letters.h"
 #include "app/run_mode.h"
+#include "app/target_folder.h"
 #include "runtime/message_box.h"
-#include "runtime/program_frame.h"
-#include "runtime/target_path.h"
-#include "runtime/text_ops.h"
 
 namespace lumora {
 
@@ -41,23 +37,14 @@ bool Install() {
 
 int RunSilentInstall(const SetupOptions& options) {
   EnterSilentMode();
-  ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
-  InstallDir = ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora");
+  ChooseDefaultPaths();
   LogDetail("静默安装");
   if (options.hasTarget) {
-    Text normalized;
-    Result usable = options.targetExact
-                        ? NormalizeTargetPath(options.target, normalized, LongestPayloadEntry())
-                        : Result::Fail("安装路径中含有本安装程序无法使用的字符", ERROR_BAD_PATHNAME);
-    if (!usable) {
-      FailInstall("安装路径无效！", "安装路径无效！", usable);
-    } else {
-      InstallDir = normalized;
-    }
+    Result usable = TakeTargetFolder(options.target, options.targetExact);
+    if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
   }
   if (!InstallationFailed()) Install();
-  ReleaseArchiveHold();
-  if (!ArchivePath.empty()) RemoveFile(ArchivePath);
+  RemoveReleasedArchive();
   const bool failed = InstallationFailed();
   CloseLogFile(failed);
   return failed ? kExitInstallFailed : kExitDone;

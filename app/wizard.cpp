@@ -5,8 +5,8 @@
 #include "app/install_steps.h"
 #include "app/log.h"
 #include "app/main_window.h"
-#include "app/payload_entry_list.h"
 #include "app/skin_wiring.h"
+#include "app/target_folder.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/browse_folder.h"
@@ -16,17 +16,11 @@
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/run_program.h"
-#include "runtime/target_path.h"
 #include "runtime/text_ops.h"
 
 namespace lumora {
 
 namespace {
-
-// The program's texts are GBK: a folder name with other characters would be written
-// with "?" in their place, which names another folder or none.
-constexpr char kUnrepresentablePath[] =
-    "安装路径中含有本安装程序无法使用的字符，请选择只含中文、英文字母和数字等常用字符的路径。";
 
 void EnableNext(bool enabled) {
   SetControlProperty(kMainWindow, kNextButton, kPropertyDisabled, !enabled);
@@ -59,16 +53,9 @@ void PrepareStage() {
 // Nothing has been written then, and the wizard stays at the path choice.
 bool TakeTargetPath() {
   const PropertyValue typed = GetControlProperty(kMainWindow, kPathBox, kPropertyContent);
-  Text normalized;
-  // Room below it for the longest entry, so that every file of the suite fits MAX_PATH.
-  Result usable = typed.exact ? NormalizeTargetPath(typed.text, normalized, LongestPayloadEntry())
-                              : Result::Fail(kUnrepresentablePath);
-  if (!usable) {
-    ShowMessageBox(usable.message(), MB_ICONWARNING, "安装路径");
-    return false;
-  }
-  InstallDir = normalized;
-  return true;
+  Result usable = TakeTargetFolder(typed.text, typed.exact);
+  if (!usable) ShowMessageBox(usable.message(), MB_ICONWARNING, "安装路径");
+  return usable.ok();
 }
 
 // Stage 1: install into whatever the path box holds.
@@ -97,11 +84,17 @@ void LaunchStage() {
   Result asUser = StartAsDesktopUser(program);
   if (asUser) {
     LogDetail("已通过桌面外壳启动：" + program);
-  } else {
+  } else if (RunProgram("\"" + program + "\"", false)) {
+    // Quoted above: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
     AppendLog("无法通过桌面外壳启动Lumora，已直接启动！");
     LogCause(asUser);
-    // Quoted: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
-    RunProgram("\"" + program + "\"", false);
+  } else {
+    // Installed all the same; only the start failed, and the person is told so.
+    const Result started = Result::FromLastError("无法启动 " + program);
+    AppendLog("无法启动Lumora！");
+    LogCause(asUser);
+    LogCause(started);
+    ShowMessageBox("无法启动Lumora！\r\n\r\n原因：" + DescribeCause(started), MB_ICONERROR, "错误");
   }
   DelayWithEvents(3000);
   DestroyWindowOrControl(kMainWindow, WindowSelf);

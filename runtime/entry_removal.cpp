@@ -11,12 +11,6 @@
 namespace lumora {
 namespace {
 
-bool IsFolderEntry(const Text& entry) {
-  bool last = false;
-  for (GbkChar c : GbkChars(entry)) last = c.Is('/') || c.Is('\\');
-  return last;
-}
-
 // The entry without its final separator, and each folder above it: "a/b/c.dll" gives
 // "a/b" and "a".
 std::vector<Text> FoldersOf(const Text& entry) {
@@ -82,6 +76,12 @@ bool HoldsOnlyPendingItems(const Text& folder, const RemovalReport& report) {
 }
 
 }  // namespace
+
+bool IsFolderEntry(const Text& entry) {
+  bool last = false;
+  for (GbkChar c : GbkChars(entry)) last = c.Is('/') || c.Is('\\');
+  return last;
+}
 
 bool RemovalReport::IsRemovedAtRestart(const Text& path) const {
   for (const Text& pending : at_restart_)

@@ -37,6 +37,9 @@ enum class LockedFile {
   kRemoveAtRestart,  // rename it aside and let Windows delete it at the next restart
 };
 
+// Whether an entry names a folder ("plugins/"): its last character is a separator.
+bool IsFolderEntry(const Text& entry);
+
 // Whether every entry is a relative path strictly inside a folder ("Lumora.exe",
 // "plugins/", "plugins/a.dll"); a list with one that is not is no list to act on.
 bool AreEntriesInside(const std::vector<Text>& entries);

@@ -11,6 +11,7 @@
 
 #include "runtime/result.h"
 #include "runtime/text_ops.h"
+#include "runtime/paths.h"
 #include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
@@ -50,18 +51,6 @@ class OpenEntry {
   unzFile zip_;
   bool open_;
 };
-
-bool IsDirectory(const Text& path) {
-  DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Whether the last character of a GBK path is a "\" (a trail byte 0x5C is not).
-bool EndsWithSeparator(const Text& path) {
-  bool last = false;
-  for (GbkChar c : GbkChars(path)) last = c.Is('\\');
-  return last;
-}
 
 // Creates path and every missing directory above it; fails with the system's cause when
 // it is no directory afterwards. Prefixes that cannot be created (a drive, a UNC server)
@@ -313,7 +302,7 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
   const int count = static_cast<int>(std::min<ZPOS64_T>(global.number_entry, INT_MAX));
   if (count == 0) return 1;
 
-  const Text base = EndsWithSeparator(targetDir) ? targetDir : targetDir + "\\";
+  const Text base = WithTrailingBackslash(targetDir);
   Extraction extraction(zip.get(), writePiece ? writePiece : WriteWholePiece);
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {

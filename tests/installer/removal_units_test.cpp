@@ -153,7 +153,7 @@ class InstallationRecord : public ::testing::Test {
  protected:
   void SetUp() override { DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey); }
   void TearDown() override { DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey); }
-  static Text Value(const char* name) { return Text(kUninstallKey) + "\\" + name; }
+  static Text Value(const char* name) { return UninstallValuePath(name); }
 };
 
 TEST_F(InstallationRecord, TheRecordedListWhenItIsTheRegisteredFolders) {

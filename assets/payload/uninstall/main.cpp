@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "runtime/entry_removal.h"
+#include "runtime/message_box.h"
 #include "runtime/paths.h"
 #include "runtime/processes.h"
-#include "runtime/wide_text.h"
 #include "uninstall/installed_files.h"
 #include "uninstall/registration_removal.h"
 #include "uninstall/shortcut_removal.h"
@@ -26,6 +26,8 @@ constexpr int kExitRemoved = 0;
 constexpr int kExitDeclined = 1;
 constexpr int kExitIncomplete = 2;
 constexpr size_t kListedItemsMax = 8;
+// ShowMessageBox counts the buttons from 0 (OK): Yes is 5.
+constexpr int kAnsweredYes = IDYES - 1;
 // How long the stopped programs may take to end, all together.
 constexpr DWORD kExitWaitMs = 5000;
 
@@ -75,8 +77,7 @@ void ShowResult(const Outcome& outcome) {
   AppendList(text, kLeftText, left);
   AppendList(text, kKeptFolderText, report.kept_folders());
   if (!report.at_restart().empty()) text += std::string("\r\n\r\n") + kAtRestartText;
-  MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(kTitle).c_str(),
-              MB_OK | (outcome.complete() ? MB_ICONINFORMATION : MB_ICONWARNING));
+  ShowMessageBox(text, MB_OK | (outcome.complete() ? MB_ICONINFORMATION : MB_ICONWARNING), kTitle);
 }
 
 Outcome Uninstall(const Text& install_dir) {
@@ -102,8 +103,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
   const bool silent = HasSilentSwitch(cmdline);
   const Text install_dir = OwnFolder();
   if (install_dir.empty()) return kExitIncomplete;
-  if (!silent && MessageBoxW(nullptr, ToWide(kConfirmText).c_str(), ToWide(kTitle).c_str(),
-                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+  if (!silent && ShowMessageBox(kConfirmText, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, kTitle) != kAnsweredYes)
     return kExitDeclined;
 
   // A folder that is some process's current directory cannot be removed, ours included.

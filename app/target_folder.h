@@ -1,0 +1,18 @@
+// The target folder a person typed, picked or gave with /D=, checked before anything is
+// written: the path box and the silent installation take it the same way.
+#pragma once
+#include "runtime/result.h"
+#include "runtime/text.h"
+
+namespace lumora {
+
+// The program's texts are GBK: a folder name with other characters would be written
+// with "?" in their place, which names another folder or none.
+extern const char kUnrepresentablePath[];
+
+// Checks and normalises `typed` (`exact` false: it held characters GBK lacks), with room
+// below it for the suite's longest entry within MAX_PATH, and makes it InstallDir.
+// InstallDir stays as it was when the folder cannot be used.
+Result TakeTargetFolder(const Text& typed, bool exact);
+
+}  // namespace lumora
