@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "app/log.h"
+#include "app/install_steps.h"
 #include "app/main_window.h"
 #include "app/skin_wiring.h"
 #include "runtime/fatal_error.h"
@@ -210,8 +211,9 @@ int main(int argc, char** argv) {
   if (scenario == "layout") {  // then a drag, and Esc with the focus in the log box
     ReportLayout();
     SetTimer(nullptr, 0, 200, ReportPosition);
-    FILE* f = fopen(ArchivePath.c_str(), "wb");  // MainWindow_Destroying must remove it
-    if (f) fclose(f);
+    // Released as stage 0 releases it: MainWindow_Destroying must remove it (a file of
+    // that name the run did not make it leaves alone).
+    ReleaseArchive();
     SetFocus(GetWindowHandle(kMainWindow, kLogBox));
   } else if (scenario == "nofocus") {  // Esc with no control focused
     ReportLayout();
