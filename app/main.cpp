@@ -31,6 +31,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetupOptions options = ParseArguments(CommandLineArguments(&exact));
   options.targetExact = exact;
   const Text logFile = options.logFile.empty() ? Text() : FullPath(options.logFile);
+  // GDI+ first, so that the background is decoded and stretched on a thread of its own
+  // while the runtime and the window are being made. The usage box and a silent
+  // installation show no picture.
+  if (!options.usage && !options.silent) SkinStartModules();
   StartRuntime({&MainWindowLayout()});
   if (options.usage) {
     ShowUsage(options);
@@ -42,7 +46,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   PresetFolder = options.target;
   CreateGlobals();
   RegisterCleanup(ReleaseGlobals);
-  SkinStartModules();  // the installer's own module start-up does nothing
   LoadStartWindow(kMainWindow);
   RunMessageLoop();
   RunExitSequence();

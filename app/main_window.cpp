@@ -37,6 +37,15 @@ UnitLayout Unit(uint32_t kind, uint32_t number, const char* name, int left, int 
   return unit;
 }
 
+// The start sound goes with the window's first appearance: it starts on the first pass
+// of the message loop, once the window is on screen, rather than before it is shown.
+constexpr UINT_PTR kStartSoundTimer = 66;  // the caret timer is 64, the state pictures' 65
+
+void CALLBACK PlayStartSound(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  PlaySoundBytes(StartSound);
+}
+
 }  // namespace
 
 const WindowLayout& MainWindowLayout() {
@@ -75,7 +84,7 @@ const WindowLayout& MainWindowLayout() {
 void MainWindow_Created() {
   ChooseDefaultPaths();
   SkinMainWindow();
-  PlaySoundBytes(StartSound);
+  SetTimer(GetWindowHandle(kMainWindow, WindowSelf), kStartSoundTimer, 0, PlayStartSound);
 }
 
 void ExitButton_Click() {

@@ -1,27 +1,27 @@
 #include "app/random_letters.h"
 
 #include <windows.h>
-#include <bcrypt.h>
+#include <ntsecapi.h>
 
 #include <cstdio>
 #include <string>
 
 #include "runtime/fatal_error.h"
-#include "runtime/system_function.h"
 
 namespace lumora {
 namespace {
 
-// 32 bits from the system's preferred generator. Without it there is nothing to draw
-// from: a guessable stand-in would bring back predictable temporary names.
+// 32 bits from the system's cryptographic generator. RtlGenRandom is the entry the C
+// runtime's rand_s draws from; it lives in advapi32, which the program imports anyway,
+// where bcrypt.dll would be one more library to load (in Wine the slowest step of
+// choosing the start window's paths). Without it there is nothing to draw from: a
+// guessable stand-in would bring back predictable temporary names.
 uint32_t RandomBits() {
   uint32_t bits = 0;
-  const NTSTATUS status = SYSTEM_FUNCTION("bcrypt.dll", BCryptGenRandom)(
-      nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-  if (status < 0) {
+  if (!RtlGenRandom(&bits, sizeof bits)) {
     char message[120];
-    snprintf(message, sizeof message, "无法从系统的随机数生成器取得随机数（状态 0x%08lX）",
-             static_cast<unsigned long>(status));
+    snprintf(message, sizeof message, "无法从系统的随机数生成器取得随机数（错误代码 %lu）",
+             static_cast<unsigned long>(GetLastError()));
     FatalRuntimeError(message);
   }
   return bits;

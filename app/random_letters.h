@@ -1,6 +1,5 @@
-// Random numbers from the system's cryptographic random generator (bcrypt.dll, loaded
-// from System32 on first use): no seed and no counter, so a value owes nothing to the
-// moment of the call.
+// Random numbers from the system's cryptographic random generator (RtlGenRandom): no seed
+// and no counter, so a value owes nothing to the moment of the call.
 #pragma once
 #include <cstdint>
 

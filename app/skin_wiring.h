@@ -14,8 +14,8 @@ extern PngButton* ButtonSkin;  // Next and Exit, and Browse from stage 0
 extern PngWindow* WindowSkin;  // the main window
 
 void SkinCreateObjects();     // program start, with the globals
-void SkinStartModules();      // program start, before the window is loaded
-void SkinMainWindow();        // window created, before the start-up sound
+void SkinStartModules();      // program start, before the runtime (GDI+, the background)
+void SkinMainWindow();        // window created, before it is shown
 void SkinRefresh();           // whenever what the window shows has changed
 void SkinPathControls();      // stage 0, once the path box holds InstallDir
 void SkinNextAfterInstall();  // stage 1, after the files are installed

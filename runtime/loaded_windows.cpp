@@ -184,8 +184,12 @@ bool CreateUnits(LoadedWindow& window) {
     window.units.push_back(UnitFrom(control));
     const wchar_t* window_class = WindowClassOf(control.kind);
     if (!window_class) continue;
-    // The parent is still hidden, so WS_VISIBLE children show only with it.
-    HWND h = CreateWindowExW(control.ex_style, window_class, ToWide(control.text).c_str(),
+    // The parent is still hidden, so WS_VISIBLE children show only with it. An edit box
+    // gets its text after its font: it lays long text out again for every font it is
+    // given, and with the creation text that would be twice.
+    const bool text_after_font = control.kind == unit_kind::kEditBox && !control.text.empty();
+    HWND h = CreateWindowExW(control.ex_style, window_class,
+                             text_after_font ? L"" : ToWide(control.text).c_str(),
                              WS_CHILD | control.style, control.left, control.top, control.width,
                              control.height, window.hwnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
@@ -193,6 +197,7 @@ bool CreateUnits(LoadedWindow& window) {
     window.units.back().hwnd = h;
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (control.kind == unit_kind::kEditBox) SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // no limit
+    if (text_after_font) SetWindowTextW(h, ToWide(control.text).c_str());
   }
   return true;
 }

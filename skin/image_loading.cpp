@@ -1,10 +1,10 @@
-// Pictures decoded from bytes. GDI+ may read the stream again while drawing, so each
-// picture keeps its memory stream beside it for its whole life.
+// Pictures decoded from bytes, each kept with the memory it reads from for its whole life.
 #include <memory>
 #include <vector>
 
 #include "skin/composition.h"
 #include "skin/gdiplus_objects.h"
+#include "skin/png_decoding.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_module.h"
@@ -12,7 +12,10 @@
 namespace lumora {
 
 struct DecodedPicture {
-  PngMemoryStream source;  // declared first: destroyed after the image that reads it
+  // Declared first: destroyed after the image that reads them. GDI+ may read the stream
+  // again while drawing; a picture we decoded ourselves reads its pixels in place.
+  PngMemoryStream source;
+  std::vector<uint32_t> pixels;
   GdipImage image;
 };
 
@@ -27,6 +30,19 @@ std::vector<DecodedPicturePtr>& LoadedImages() {
 
 DecodedPicturePtr DecodePicture(ByteSpan bytes) {
   DecodedPicturePtr decoded(new DecodedPicture());
+  RgbaPicture rgba;
+  if (DecodeRgbaPng(bytes, &rgba)) {
+    // What GDI+'s own decoding makes of such a PNG, a 32bppARGB bitmap of these pixels,
+    // without copying them.
+    decoded->pixels = std::move(rgba.pixels);
+    GpBitmap* bitmap = nullptr;
+    if (GDIP(GdipCreateBitmapFromScan0)(rgba.width, rgba.height, rgba.width * 4, PixelFormat32bppARGB,
+                                        reinterpret_cast<BYTE*>(decoded->pixels.data()),
+                                        &bitmap) == Gdiplus::Ok) {
+      decoded->image.reset(bitmap);
+      return decoded;
+    }
+  }
   IStream* stream = decoded->source.Create(bytes);
   if (!stream) return nullptr;
   GpImage* image = nullptr;
