@@ -4,8 +4,8 @@
 #include <shlobj.h>
 #include <vector>
 
+#include "runtime/system_function.h"
 #include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
 
 namespace lumora {
 namespace {
@@ -38,11 +38,6 @@ class ProgramWindowsDisabled {
   std::vector<HWND> disabled_;
 };
 
-// The item list is freed through the shell's allocator.
-void FreeItemList(LPITEMIDLIST items) {
-  ComPtr<IMalloc> allocator;
-  if (SUCCEEDED(SHGetMalloc(allocator.out()))) allocator->Free(items);
-}
 
 }  // namespace
 
@@ -63,15 +58,15 @@ Text BrowseForFolder(const Text& prompt, bool includeFiles, bool* lossless) {
   LPITEMIDLIST chosen = nullptr;
   {
     ProgramWindowsDisabled disabled;
-    chosen = SHBrowseForFolderW(&browse);
+    chosen = SYSTEM_FUNCTION("shell32.dll", SHBrowseForFolderW)(&browse);
   }
   if (IsWindow(active)) SetActiveWindow(active);
   if (IsWindow(foreground)) SetForegroundWindow(foreground);
   if (!chosen) return Text();
 
   wchar_t path[MAX_PATH] = {};
-  const bool hasPath = SHGetPathFromIDListW(chosen, path) != FALSE;
-  FreeItemList(chosen);
+  const bool hasPath = SYSTEM_FUNCTION("shell32.dll", SHGetPathFromIDListW)(chosen, path) != FALSE;
+  CoTaskMemFree(chosen);  // the shell's allocator is the task allocator
   return hasPath ? FromWide(path, wcslen(path), lossless) : Text();
 }
 

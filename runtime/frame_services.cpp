@@ -6,6 +6,7 @@
 
 #include "runtime/frame_internal.h"
 #include "runtime/program_frame.h"
+#include "runtime/system_function.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
@@ -56,14 +57,24 @@ Text ReadEnvVar(const Text& name) {
   return Text();
 }
 
+namespace {
+
+// shell32 is loaded when a folder of the shell is first asked for, not at start: in Wine
+// its loading is a noticeable part of the time until the window shows, which needs none.
+bool ShellFolderPath(wchar_t* path, int csidl) {
+  return SYSTEM_FUNCTION("shell32.dll", SHGetSpecialFolderPathW)(nullptr, path, csidl, FALSE) != FALSE;
+}
+
+}  // namespace
+
 Text GetSpecialFolder(int number) {
   wchar_t path[MAX_PATH + 1] = {};
   switch (number) {
     case 3:
-      if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE)) return Text();
+      if (!ShellFolderPath(path, CSIDL_DESKTOPDIRECTORY)) return Text();
       break;
     case 5:
-      if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_STARTMENU, FALSE)) return Text();
+      if (!ShellFolderPath(path, CSIDL_STARTMENU)) return Text();
       break;
     case 11: {
       DWORD n = GetTempPathW(MAX_PATH, path);

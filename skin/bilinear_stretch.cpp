@@ -85,6 +85,18 @@ Pixels ReadPixels(GpImage* image, int width, int height) {
   return pixels;
 }
 
+// A bitmap that reads `pixels` in place, for the probes GDI+ only reads: no copy of a
+// window-sized picture each. The pixels must outlive it.
+GdipImage BitmapOver(const Pixels& pixels, int width, int height) {
+  GpBitmap* bitmap = nullptr;
+  if (GDIP(GdipCreateBitmapFromScan0)(width, height, width * 4, PixelFormat32bppARGB,
+                                      reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels.data())),
+                                      &bitmap) != Gdiplus::Ok) {
+    return GdipImage();
+  }
+  return GdipImage(bitmap);
+}
+
 GdipImage BitmapOf(const Pixels& pixels, int width, int height) {
   GpBitmap* bitmap = nullptr;
   if (GDIP(GdipCreateBitmapFromScan0)(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) !=
@@ -185,7 +197,7 @@ Pixels RandomPixels(int width, int height) {
 // The first row and the first column our way and GDI+'s way, for `pixels`.
 bool EdgesAgree(const Pixels& pixels, int width, int height, SIZE size, const Axis& columns,
                 const Axis& rows) {
-  GdipImage probe = BitmapOf(pixels, width, height);
+  GdipImage probe = BitmapOver(pixels, width, height);
   if (!probe) return false;
   const Pixels row = StretchedByGdiplus(probe.get(), size, size.cx, 1);
   const Pixels column = StretchedByGdiplus(probe.get(), size, 1, size.cy);
@@ -207,7 +219,7 @@ bool LearnSamples(int width, int height, SIZE size, Axis* columns, Axis* rows) {
   *rows = FirstSamples(size.cy, height);
   const Pixels alternating = ProbePixels(
       width, height, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
-  GdipImage probe = BitmapOf(alternating, width, height);
+  GdipImage probe = BitmapOver(alternating, width, height);
   if (!probe) return false;
   const Pixels row = StretchedByGdiplus(probe.get(), size, size.cx, 1);
   const Pixels column = StretchedByGdiplus(probe.get(), size, 1, size.cy);
