@@ -10,6 +10,7 @@
 #include "skin/presentation.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
+#include "skin/solid_fill.h"
 
 namespace lumora {
 
@@ -161,7 +162,7 @@ SIZE ImageSize(GpImage* image) {
 // children overlap the one on top, the one that gets the clicks, is also the one seen on
 // top (the installer's path box and Browse lie inside the log box, which would otherwise
 // darken and cover them).
-void DrawChildren(HWND window, GpGraphics* graphics, const RECT* area,
+void DrawChildren(HWND window, GpGraphics* graphics, GpImage* frame, const RECT* area,
                   AreaLayers layers = kAllLayers, HWND split = nullptr) {
   bool drawing = layers != kSplitAndAbove;
   const HWND top = GetWindow(window, GW_CHILD);
@@ -174,13 +175,13 @@ void DrawChildren(HWND window, GpGraphics* graphics, const RECT* area,
     if (!drawing || ControlKindOf(child) == kNotSkinned) continue;
     RECT reach = ChildReach(window, child), common;
     if (area && !IntersectRect(&common, &reach, area)) continue;
-    DrawSkinnedChild(window, child, graphics);
+    DrawSkinnedChild(window, child, graphics, frame, area);
   }
 }
 
 }  // namespace
 
-void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics) {
+void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* frame, const RECT* clip) {
   RECT rect = {};
   GetWindowRect(child, &rect);
   POINT corner = {rect.left, rect.top};
@@ -198,14 +199,21 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics) {
     picture = GetSkinImage(child, PngControl_BackImage);
     const int32_t back_color = GetSkinNumber(child, PngControl_BackColor);
     if (back_color != kNoColor) {
-      GpSolidFill* fill = nullptr;
-      GDIP(GdipCreateSolidFill)(ToArgb(static_cast<uint32_t>(back_color),
-                                       static_cast<uint32_t>(GetSkinNumber(child, PngControl_BackAlpha))),
-                                &fill);
-      GdipBrush brush(fill);
-      GDIP(GdipFillRectangle)(graphics, brush.get(), static_cast<Gdiplus::REAL>(x),
-                              static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(w),
-                              static_cast<Gdiplus::REAL>(h));
+      const ARGB color = ToArgb(static_cast<uint32_t>(back_color),
+                                static_cast<uint32_t>(GetSkinNumber(child, PngControl_BackAlpha)));
+      RECT box = {x, y, x + w, y + h};
+      if (clip && !IntersectRect(&box, &box, clip)) box = RECT();
+      // Whatever the graphics drew so far is in the frame's pixels before they are read.
+      const bool filled = frame && GDIP(GdipFlush)(graphics, Gdiplus::FlushIntentionSync) == Gdiplus::Ok &&
+                          FillLikeGdiplus(frame, box, color);
+      if (!filled) {
+        GpSolidFill* fill = nullptr;
+        GDIP(GdipCreateSolidFill)(color, &fill);
+        GdipBrush brush(fill);
+        GDIP(GdipFillRectangle)(graphics, brush.get(), static_cast<Gdiplus::REAL>(x),
+                                static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(w),
+                                static_cast<Gdiplus::REAL>(h));
+      }
     }
   }
   if (picture) {
@@ -253,7 +261,7 @@ void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
     if (!scaled || !CopyPixels(scaled, frame, WholeArea(size))) StretchBackground(frame, picture, size);
   }
   GdipGraphics graphics = GraphicsOf(frame);
-  if (graphics) DrawChildren(window, graphics.get(), nullptr);
+  if (graphics) DrawChildren(window, graphics.get(), frame, nullptr);
 }
 
 void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layers, HWND split) {
@@ -272,7 +280,7 @@ void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layer
     if (!CopyPixels(scaled, frame, part)) return;
     if (picture && !scaled) StretchBackground(graphics.get(), picture, size);
   }
-  DrawChildren(window, graphics.get(), &part, layers, split);
+  DrawChildren(window, graphics.get(), frame, &part, layers, split);
 }
 
 void ComposeWindow(HWND window) {

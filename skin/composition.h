@@ -44,8 +44,11 @@ void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layer
 // the border's right and bottom lines just outside it, and a margin.
 RECT ChildReach(HWND window, HWND child);
 
-// Draws one skinned child, by its kind, at its place in the window's client area.
-void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics);
+// Draws one skinned child, by its kind, at its place in the window's client area, with
+// `graphics`, a graphics of `frame` cut to `clip` (not cut when null). Without a frame
+// everything is drawn through the graphics.
+void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* frame = nullptr,
+                      const RECT* clip = nullptr);
 
 // Pushes a frame to the screen with per-pixel alpha; with `caret` the caret line of
 // FocusEdit is drawn over it. The frame stays with its owner. LastFrame, which the
