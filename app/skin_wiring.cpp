@@ -76,9 +76,10 @@ void SkinCreateObjects() {
 void SkinStartModules() {
   // The skin layer's first module start-up does nothing.
   StartSkinModule();
-  // Decoded and stretched while the window is being made; SkinMainWindow takes it.
+  // Decoded and stretched while the window is being made, and the boxes' text font made
+  // ready; SkinMainWindow's first composition takes them.
   const UnitLayout& window = MainWindowLayout().window;
-  PrepareBackImage(BackgroundImage, {window.width, window.height});
+  PrepareBackImage(BackgroundImage, {window.width, window.height}, ControlFont());
 }
 
 void SkinMainWindow() {

@@ -137,24 +137,6 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-// The controls' font. On a Chinese system the stock GUI font already has the program's
-// characters. Elsewhere it is a Western face without them (they would show as boxes), so
-// the same size is asked for in the Chinese character set, which the system's font
-// mapper answers with a face that has them; kept for the whole run.
-HFONT ControlFont() {
-  static const HFONT font = [] {
-    HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (GetACP() == kGbkCodePage) return stock;
-    LOGFONTW chinese = {};
-    if (!GetObjectW(stock, sizeof chinese, &chinese)) return stock;
-    chinese.lfCharSet = GB2312_CHARSET;
-    chinese.lfFaceName[0] = L'\0';
-    HFONT created = CreateFontIndirectW(&chinese);
-    return created ? created : stock;
-  }();
-  return font;
-}
-
 void RegisterFrameWindowClass() {
   static bool registered = false;
   if (registered) return;
@@ -219,6 +201,24 @@ void ShowLoadedWindow(LoadedWindow& window) {
 }
 
 }  // namespace
+
+// On a Chinese system the stock GUI font already has the program's characters. Elsewhere
+// it is a Western face without them (they would show as boxes), so the same size is asked
+// for in the Chinese character set, which the system's font mapper answers with a face
+// that has them; kept for the whole run.
+HFONT ControlFont() {
+  static const HFONT font = [] {
+    HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (GetACP() == kGbkCodePage) return stock;
+    LOGFONTW chinese = {};
+    if (!GetObjectW(stock, sizeof chinese, &chinese)) return stock;
+    chinese.lfCharSet = GB2312_CHARSET;
+    chinese.lfFaceName[0] = L'\0';
+    HFONT created = CreateFontIndirectW(&chinese);
+    return created ? created : stock;
+  }();
+  return font;
+}
 
 void RegisterWindowLayouts(std::initializer_list<const WindowLayout*> layouts) {
   for (const WindowLayout* layout : layouts)

@@ -20,6 +20,10 @@ using CleanupRoutine = void (*)();
 // `layouts` are the windows LoadStartWindow can load (kept by pointer: static data).
 void StartRuntime(std::initializer_list<const WindowLayout*> layouts);
 
+// The font every control of a loaded window gets, the same one for the whole run; any
+// thread may ask for it.
+HFONT ControlFont();
+
 // Creates the window `window` and its controls hidden, fires its created event, shows
 // it. A window that cannot be created is the fatal error "载入启动窗口失败".
 void LoadStartWindow(uint32_t window);

@@ -1,5 +1,6 @@
 #include "skin/back_image_preparation.h"
 
+#include <cstring>
 #include <memory>
 
 #include "runtime/win_handles.h"
@@ -14,8 +15,12 @@ namespace {
 struct Preparation {
   ByteSpan bytes;
   SIZE size;
+  HFONT text_font;
   DecodedPicturePtr picture;
   GdipImage scaled;
+  bool picture_taken = false;
+  LOGFONTW described = {};
+  std::unique_ptr<PngFont> font;
   KernelHandle thread;
 };
 
@@ -30,6 +35,11 @@ DWORD WINAPI Prepare(void* parameter) {
   if (preparation->picture) {
     preparation->scaled = ScaledPicture(PictureOf(*preparation->picture), preparation->size);
   }
+  if (preparation->text_font &&
+      GetObjectW(preparation->text_font, sizeof preparation->described, &preparation->described) != 0) {
+    auto font = std::make_unique<PngFont>();
+    if (font->CreateFromHFont(preparation->text_font)) preparation->font = std::move(font);
+  }
   return 0;
 }
 
@@ -43,13 +53,20 @@ Preparation* Finished() {
   return preparation;
 }
 
+// Lets the preparation go once both the picture and the font are taken.
+void ReleaseIfTaken() {
+  Preparation* held = Held().get();
+  if (held && held->picture_taken && !held->font) Held().reset();
+}
+
 }  // namespace
 
-void PrepareBackImage(ByteSpan bytes, SIZE size) {
+void PrepareBackImage(ByteSpan bytes, SIZE size, HFONT text_font) {
   if (Held()) return;
   auto preparation = std::make_unique<Preparation>();
   preparation->bytes = bytes;
   preparation->size = size;
+  preparation->text_font = text_font;
   preparation->thread.reset(CreateThread(nullptr, 0, Prepare, preparation.get(), 0, nullptr));
   // Without a thread the window decodes and stretches the picture itself, as ever.
   if (preparation->thread) Held() = std::move(preparation);
@@ -57,14 +74,29 @@ void PrepareBackImage(ByteSpan bytes, SIZE size) {
 
 GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled) {
   Preparation* held = Held().get();
-  if (!held || held->bytes.data != bytes.data || held->bytes.size != bytes.size) return nullptr;
+  if (!held || held->picture_taken || held->bytes.data != bytes.data || held->bytes.size != bytes.size) {
+    return nullptr;
+  }
   Preparation* preparation = Finished();
   if (preparation->size.cx == size.cx && preparation->size.cy == size.cy) {
     *scaled = std::move(preparation->scaled);
   }
   GpImage* picture = KeepPicture(std::move(preparation->picture));
-  Held().reset();
+  preparation->picture_taken = true;
+  ReleaseIfTaken();
   return picture;
+}
+
+std::unique_ptr<PngFont> TakePreparedFont(const LOGFONTW& described) {
+  Preparation* held = Held().get();
+  if (!held || !held->text_font) return nullptr;
+  Preparation* preparation = Finished();
+  if (!preparation->font || memcmp(&preparation->described, &described, sizeof described) != 0) {
+    return nullptr;
+  }
+  std::unique_ptr<PngFont> font = std::move(preparation->font);
+  ReleaseIfTaken();
+  return font;
 }
 
 void DropPreparedBackImage() {

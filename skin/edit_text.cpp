@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "skin/back_image_preparation.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
@@ -73,8 +74,11 @@ GpFont* FontOf(HWND edit) {
   for (const KeptFont& kept : KeptFonts()) {
     if (memcmp(&kept.described, &described, sizeof described) == 0) return kept.font->GetHandle();
   }
-  auto font = std::make_unique<PngFont>();
-  if (!font->CreateFromHFont(gdi_font)) return nullptr;
+  std::unique_ptr<PngFont> font = TakePreparedFont(described);
+  if (!font) {
+    font = std::make_unique<PngFont>();
+    if (!font->CreateFromHFont(gdi_font)) return nullptr;
+  }
   KeptFonts().push_back({described, std::move(font)});
   return KeptFonts().back().font->GetHandle();
 }

@@ -87,6 +87,31 @@ TEST(BackImage, PreparedBeforeTheWindowGivesTheSameFrame) {
   EXPECT_FALSE(scaled.valid());
 }
 
+// The same preparation makes the GDI+ font of the boxes' GDI font; it goes to the first
+// box drawn with a font of just that description, once.
+TEST(BackImage, PreparedFontGoesToItsFontOnce) {
+  const ByteSet png = test::MakePng(8, 8, [](int, int) -> ARGB { return 0xFF102030u; });
+  const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW described = {};
+  ASSERT_NE(GetObjectW(font, sizeof described, &described), 0);
+  LOGFONTW taller = described;
+  taller.lfHeight += described.lfHeight < 0 ? -1 : 1;
+
+  GdipImage scaled;
+  PrepareBackImage(png, {16, 16}, font);
+  EXPECT_NE(TakePreparedBackImage(png, {16, 16}, &scaled), nullptr);
+  EXPECT_EQ(TakePreparedFont(taller), nullptr);
+  const std::unique_ptr<PngFont> prepared = TakePreparedFont(described);
+  ASSERT_NE(prepared, nullptr);
+  PngFont made;
+  ASSERT_NE(made.CreateFromHFont(font), nullptr);
+  float prepared_size = 0, made_size = 0;
+  prepared->GetSize(&prepared_size);
+  made.GetSize(&made_size);
+  EXPECT_EQ(prepared_size, made_size);
+  EXPECT_EQ(TakePreparedFont(described), nullptr) << "taken";
+}
+
 TEST(Refresh, SwitchesSkinnedChildrenOnceAndLeavesOthers) {
   test::Scene scene(Mode::kLayered);
   HWND edit = test::CreateChild(scene.window(), "Edit", "", 10, 10, 100, 24);
