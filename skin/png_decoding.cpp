@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr int kBytesPerPixel = 4;
 // Larger pictures are left to GDI+ rather than allocated here.
-constexpr uint64_t kMostPixels = 1u << 26;
+constexpr uint64_t kMostPixels = 1u << 24;
 
 uint32_t BigEndian(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
