@@ -2,10 +2,55 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "skin/skin_handles.h"
 
 namespace lumora {
+namespace {
+
+// What GDI+ makes of a colour channel under an alpha when it premultiplies a pixel, by
+// [alpha * 256 + channel], read once from GDI+ itself: a probe holding every pair, locked
+// as premultiplied pixels. A lock converts a frame at the pace of GDI+'s general pixel
+// conversion; the table does the same in a fraction of the time. Empty when the probe
+// shows something a table of one channel cannot say; frames are then locked as before.
+const std::vector<uint8_t>& PremultipliedByGdiplus() {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint32_t> probe(256 * 256);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+      for (uint32_t value = 0; value < 256; ++value)
+        probe[alpha * 256 + value] = alpha << 24 | value << 16 | value << 8 | value;
+    GpBitmap* bitmap = nullptr;
+    if (GDIP(GdipCreateBitmapFromScan0)(256, 256, 256 * 4, PixelFormat32bppARGB,
+                                        reinterpret_cast<BYTE*>(probe.data()), &bitmap) != Gdiplus::Ok) {
+      return std::vector<uint8_t>();
+    }
+    GdipImage owner(bitmap);
+    const Gdiplus::GpRect rect(0, 0, 256, 256);
+    Gdiplus::BitmapData data = {};
+    if (GDIP(GdipBitmapLockBits)(bitmap, &rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB,
+                                 &data) != Gdiplus::Ok) {
+      return std::vector<uint8_t>();
+    }
+    std::vector<uint8_t> learned(256 * 256);
+    bool one_table = true;
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
+                                                          static_cast<ptrdiff_t>(alpha) * data.Stride);
+      for (uint32_t value = 0; value < 256; ++value) {
+        const uint32_t pixel = row[value], blue = pixel & 0xFF;
+        one_table = one_table && pixel >> 24 == alpha && ((pixel >> 16) & 0xFF) == blue &&
+                    ((pixel >> 8) & 0xFF) == blue;
+        learned[alpha * 256 + value] = static_cast<uint8_t>(blue);
+      }
+    }
+    GDIP(GdipBitmapUnlockBits)(bitmap, &data);
+    return one_table ? learned : std::vector<uint8_t>();
+  }();
+  return table;
+}
+
+}  // namespace
 
 LayeredSurface::LayeredSurface(SIZE size) : size_(size), dc_(CreateCompatibleDC(nullptr)) {
   if (!dc_ || size.cx <= 0 || size.cy <= 0) return;
@@ -40,16 +85,28 @@ bool LayeredSurface::Load(GpImage* frame, const RECT* area) {
   GdiFlush();  // GDI may still owe drawing (the caret line) to the bits written here
   const Gdiplus::GpRect rect(part.left, part.top, part.right - part.left, part.bottom - part.top);
   Gdiplus::BitmapData data = {};
-  // The same conversion GDI+ applies when it draws an ARGB frame onto a 32-bit DIB.
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeRead,
-                               PixelFormat32bppPARGB, &data) != Gdiplus::Ok) {
+  // The same conversion GDI+ applies when it draws an ARGB frame onto a 32-bit DIB: its
+  // premultiplication, from the table or from a premultiplying lock.
+  const std::vector<uint8_t>& premultiplied = PremultipliedByGdiplus();
+  const Gdiplus::PixelFormat format = premultiplied.empty() ? PixelFormat32bppPARGB : PixelFormat32bppARGB;
+  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeRead, format, &data) !=
+      Gdiplus::Ok) {
     return false;
   }
-  const size_t row_bytes = static_cast<size_t>(rect.Width) * 4;
   for (int y = 0; y < rect.Height; ++y) {
-    memcpy(bits_ + static_cast<ptrdiff_t>(rect.Y + y) * size_.cx + rect.X,
-           static_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-           row_bytes);
+    uint32_t* out = bits_ + static_cast<ptrdiff_t>(rect.Y + y) * size_.cx + rect.X;
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
+                                                       static_cast<ptrdiff_t>(y) * data.Stride);
+    if (premultiplied.empty()) {
+      memcpy(out, in, static_cast<size_t>(rect.Width) * 4);
+      continue;
+    }
+    for (int x = 0; x < rect.Width; ++x) {
+      const uint32_t pixel = in[x], alpha = pixel >> 24;
+      const uint8_t* under_alpha = premultiplied.data() + alpha * 256;
+      out[x] = alpha << 24 | uint32_t{under_alpha[(pixel >> 16) & 0xFF]} << 16 |
+               uint32_t{under_alpha[(pixel >> 8) & 0xFF]} << 8 | under_alpha[pixel & 0xFF];
+    }
   }
   GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &data);
   return true;
