@@ -1,6 +1,7 @@
 // LayeredSurface: the picture a layered window shows, kept as premultiplied 32-bit pixels
-// in a DIB section that stays selected into a memory DC. A frame is copied in once (GDI+
-// premultiplies it while locking it); showing it again is UpdateLayeredWindow alone.
+// in a DIB section that stays selected into a memory DC. A frame is copied in once,
+// premultiplied exactly as GDI+ premultiplies it; showing it again is UpdateLayeredWindow
+// alone.
 // Drawing the frame through GDI+ on every present would blend every pixel anew.
 #pragma once
 #include <windows.h>
