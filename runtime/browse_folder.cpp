@@ -38,7 +38,6 @@ class ProgramWindowsDisabled {
   std::vector<HWND> disabled_;
 };
 
-
 }  // namespace
 
 Text BrowseForFolder(const Text& prompt, bool includeFiles, bool* lossless) {

@@ -62,7 +62,8 @@ namespace {
 // shell32 is loaded when a folder of the shell is first asked for, not at start: in Wine
 // its loading is a noticeable part of the time until the window shows, which needs none.
 bool ShellFolderPath(wchar_t* path, int csidl) {
-  return SYSTEM_FUNCTION("shell32.dll", SHGetSpecialFolderPathW)(nullptr, path, csidl, FALSE) != FALSE;
+  return SYSTEM_FUNCTION("shell32.dll", SHGetSpecialFolderPathW)(nullptr, path, csidl, FALSE) !=
+         FALSE;
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ DWORD WINAPI Prepare(void* parameter) {
   if (preparation->picture) {
     preparation->scaled = ScaledPicture(PictureOf(*preparation->picture), preparation->size);
   }
-  if (preparation->text_font &&
-      GetObjectW(preparation->text_font, sizeof preparation->described, &preparation->described) != 0) {
+  if (preparation->text_font && GetObjectW(preparation->text_font, sizeof preparation->described,
+                                           &preparation->described) != 0) {
     auto font = std::make_unique<PngFont>();
     if (font->CreateFromHFont(preparation->text_font)) preparation->font = std::move(font);
   }
@@ -74,7 +74,8 @@ void PrepareBackImage(ByteSpan bytes, SIZE size, HFONT text_font) {
 
 GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled) {
   Preparation* held = Held().get();
-  if (!held || held->picture_taken || held->bytes.data != bytes.data || held->bytes.size != bytes.size) {
+  if (!held || held->picture_taken || held->bytes.data != bytes.data ||
+      held->bytes.size != bytes.size) {
     return nullptr;
   }
   Preparation* preparation = Finished();

@@ -181,7 +181,8 @@ void DrawChildren(HWND window, GpGraphics* graphics, GpImage* frame, const RECT*
 
 }  // namespace
 
-void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* frame, const RECT* clip) {
+void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* frame,
+                      const RECT* clip) {
   RECT rect = {};
   GetWindowRect(child, &rect);
   POINT corner = {rect.left, rect.top};
@@ -204,7 +205,8 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* fr
       RECT box = {x, y, x + w, y + h};
       if (clip && !IntersectRect(&box, &box, clip)) box = RECT();
       // Whatever the graphics drew so far is in the frame's pixels before they are read.
-      const bool filled = frame && GDIP(GdipFlush)(graphics, Gdiplus::FlushIntentionSync) == Gdiplus::Ok &&
+      const bool filled = frame &&
+                          GDIP(GdipFlush)(graphics, Gdiplus::FlushIntentionSync) == Gdiplus::Ok &&
                           FillLikeGdiplus(frame, box, color);
       if (!filled) {
         GpSolidFill* fill = nullptr;

@@ -36,9 +36,9 @@ DecodedPicturePtr DecodePicture(ByteSpan bytes) {
     // without copying them.
     decoded->pixels = std::move(rgba.pixels);
     GpBitmap* bitmap = nullptr;
-    if (GDIP(GdipCreateBitmapFromScan0)(rgba.width, rgba.height, rgba.width * 4, PixelFormat32bppARGB,
-                                        reinterpret_cast<BYTE*>(decoded->pixels.data()),
-                                        &bitmap) == Gdiplus::Ok) {
+    if (GDIP(GdipCreateBitmapFromScan0)(
+            rgba.width, rgba.height, rgba.width * 4, PixelFormat32bppARGB,
+            reinterpret_cast<BYTE*>(decoded->pixels.data()), &bitmap) == Gdiplus::Ok) {
       decoded->image.reset(bitmap);
       return decoded;
     }

@@ -22,7 +22,8 @@ const std::vector<uint8_t>& PremultipliedByGdiplus() {
         probe[alpha * 256 + value] = alpha << 24 | value << 16 | value << 8 | value;
     GpBitmap* bitmap = nullptr;
     if (GDIP(GdipCreateBitmapFromScan0)(256, 256, 256 * 4, PixelFormat32bppARGB,
-                                        reinterpret_cast<BYTE*>(probe.data()), &bitmap) != Gdiplus::Ok) {
+                                        reinterpret_cast<BYTE*>(probe.data()),
+                                        &bitmap) != Gdiplus::Ok) {
       return std::vector<uint8_t>();
     }
     GdipImage owner(bitmap);
@@ -35,8 +36,8 @@ const std::vector<uint8_t>& PremultipliedByGdiplus() {
     std::vector<uint8_t> learned(256 * 256);
     bool one_table = true;
     for (uint32_t alpha = 0; alpha < 256; ++alpha) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
-                                                          static_cast<ptrdiff_t>(alpha) * data.Stride);
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(alpha) * data.Stride);
       for (uint32_t value = 0; value < 256; ++value) {
         const uint32_t pixel = row[value], blue = pixel & 0xFF;
         one_table = one_table && pixel >> 24 == alpha && ((pixel >> 16) & 0xFF) == blue &&
@@ -88,7 +89,8 @@ bool LayeredSurface::Load(GpImage* frame, const RECT* area) {
   // The same conversion GDI+ applies when it draws an ARGB frame onto a 32-bit DIB: its
   // premultiplication, from the table or from a premultiplying lock.
   const std::vector<uint8_t>& premultiplied = PremultipliedByGdiplus();
-  const Gdiplus::PixelFormat format = premultiplied.empty() ? PixelFormat32bppPARGB : PixelFormat32bppARGB;
+  const Gdiplus::PixelFormat format =
+      premultiplied.empty() ? PixelFormat32bppPARGB : PixelFormat32bppARGB;
   if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeRead, format, &data) !=
       Gdiplus::Ok) {
     return false;

@@ -147,7 +147,8 @@ bool DecodeRgbaPng(ByteSpan bytes, RgbaPicture* picture) {
       width = BigEndian(data);
       height = BigEndian(data + 4);
       const bool rgba8 = data[8] == 8 && data[9] == 6;
-      const bool plain = data[10] == 0 && data[11] == 0 && data[12] == 0;  // deflate, filters, no interlace
+      // Deflate, the standard filters, no interlacing.
+      const bool plain = data[10] == 0 && data[11] == 0 && data[12] == 0;
       if (!rgba8 || !plain || width == 0 || height == 0 ||
           static_cast<uint64_t>(width) * height > kMostPixels) {
         return false;

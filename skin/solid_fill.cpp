@@ -23,7 +23,8 @@ class LockedPixels {
  public:
   LockedPixels(GpImage* image, const RECT& rect, UINT mode) : bitmap_(AsBitmap(image)) {
     const Gdiplus::GpRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    locked_ = GDIP(GdipBitmapLockBits)(bitmap_, &area, mode, PixelFormat32bppARGB, &data_) == Gdiplus::Ok;
+    locked_ =
+        GDIP(GdipBitmapLockBits)(bitmap_, &area, mode, PixelFormat32bppARGB, &data_) == Gdiplus::Ok;
   }
   ~LockedPixels() {
     if (locked_) GDIP(GdipBitmapUnlockBits)(bitmap_, &data_);
@@ -33,7 +34,8 @@ class LockedPixels {
 
   bool locked() const { return locked_; }
   uint32_t* Row(int y) const {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data_.Scan0) + static_cast<ptrdiff_t>(y) * data_.Stride);
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data_.Scan0) +
+                                       static_cast<ptrdiff_t>(y) * data_.Stride);
   }
 
  private:
@@ -48,10 +50,12 @@ bool LearnFill(ARGB color, const std::vector<uint8_t>& alphas, FillTable* table)
   const int rows = static_cast<int>(alphas.size());
   std::vector<uint32_t> probe(static_cast<size_t>(256) * rows);
   for (int row = 0; row < rows; ++row)
-    for (uint32_t x = 0; x < 256; ++x) probe[row * 256 + x] = uint32_t{alphas[row]} << 24 | x << 16 | x << 8 | x;
+    for (uint32_t x = 0; x < 256; ++x)
+      probe[row * 256 + x] = uint32_t{alphas[row]} << 24 | x << 16 | x << 8 | x;
   GpBitmap* created = nullptr;
   if (GDIP(GdipCreateBitmapFromScan0)(256, rows, 256 * 4, PixelFormat32bppARGB,
-                                      reinterpret_cast<BYTE*>(probe.data()), &created) != Gdiplus::Ok) {
+                                      reinterpret_cast<BYTE*>(probe.data()),
+                                      &created) != Gdiplus::Ok) {
     return false;
   }
   GdipImage bitmap(created);
@@ -62,8 +66,8 @@ bool LearnFill(ARGB color, const std::vector<uint8_t>& alphas, FillTable* table)
     GpSolidFill* fill = nullptr;
     if (GDIP(GdipCreateSolidFill)(color, &fill) != Gdiplus::Ok) return false;
     GdipBrush brush(fill);
-    if (GDIP(GdipFillRectangle)(graphics, brush.get(), 0, 0, 256, static_cast<Gdiplus::REAL>(rows)) !=
-        Gdiplus::Ok) {
+    if (GDIP(GdipFillRectangle)(graphics, brush.get(), 0, 0, 256,
+                                static_cast<Gdiplus::REAL>(rows)) != Gdiplus::Ok) {
       return false;
     }
   }
@@ -92,7 +96,8 @@ bool LearnFill(ARGB color, const std::vector<uint8_t>& alphas, FillTable* table)
 bool FillLikeGdiplus(GpImage* frame, const RECT& area, ARGB color) {
   Gdiplus::PixelFormat format = 0;
   UINT width = 0, height = 0;
-  if (GDIP(GdipGetImagePixelFormat)(frame, &format) != Gdiplus::Ok || format != PixelFormat32bppARGB) {
+  if (GDIP(GdipGetImagePixelFormat)(frame, &format) != Gdiplus::Ok ||
+      format != PixelFormat32bppARGB) {
     return false;
   }
   GDIP(GdipGetImageWidth)(frame, &width);
@@ -124,8 +129,10 @@ bool FillLikeGdiplus(GpImage* frame, const RECT& area, ARGB color) {
     for (int x = 0; x < part_width; ++x) {
       const uint32_t pixel = row[x];
       const int at = table.row_of_alpha[pixel >> 24] * 256;
-      row[x] = uint32_t{table.alpha[at / 256]} << 24 | uint32_t{table.red[at + ((pixel >> 16) & 0xFF)]} << 16 |
-               uint32_t{table.green[at + ((pixel >> 8) & 0xFF)]} << 8 | table.blue[at + (pixel & 0xFF)];
+      row[x] = uint32_t{table.alpha[at / 256]} << 24 |
+               uint32_t{table.red[at + ((pixel >> 16) & 0xFF)]} << 16 |
+               uint32_t{table.green[at + ((pixel >> 8) & 0xFF)]} << 8 |
+               table.blue[at + (pixel & 0xFF)];
     }
   }
   return true;

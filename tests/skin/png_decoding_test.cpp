@@ -28,7 +28,8 @@ std::vector<uint32_t> DecodedByGdiplus(ByteSpan bytes, int* width, int* height) 
   *height = static_cast<int>(h);
   std::vector<uint32_t> pixels;
   for (UINT y = 0; y < h; ++y)
-    for (UINT x = 0; x < w; ++x) pixels.push_back(test::PixelAt(image, static_cast<int>(x), static_cast<int>(y)));
+    for (UINT x = 0; x < w; ++x)
+      pixels.push_back(test::PixelAt(image, static_cast<int>(x), static_cast<int>(y)));
   return pixels;
 }
 
@@ -51,7 +52,7 @@ struct PngSpec {
   uint8_t bit_depth = 8, colour_type = 6, interlace = 0;
   std::vector<std::string> extra_chunks;  // types of empty-but-valid chunks after the header
   size_t idat_pieces = 3;
-  int bad_filter_row = -1;  // this row gets filter type 5
+  int bad_filter_row = -1;      // this row gets filter type 5
   bool drop_last_byte = false;  // image data one byte short
   bool extra_row_byte = false;  // image data one byte long
 };
@@ -80,7 +81,8 @@ void AppendChunk(ByteSet& png, const char* type, const ByteSet& data) {
 ByteSet WritePng(const PngSpec& spec) {
   const int bpp = 4, row_bytes = spec.width * bpp;
   ByteSet raw;
-  std::vector<uint8_t> previous(static_cast<size_t>(row_bytes), 0), row(static_cast<size_t>(row_bytes));
+  std::vector<uint8_t> previous(static_cast<size_t>(row_bytes), 0),
+      row(static_cast<size_t>(row_bytes));
   for (int y = 0; y < spec.height; ++y) {
     for (int x = 0; x < spec.width; ++x)
       for (int c = 0; c < bpp; ++c) row[x * bpp + c] = RawByte(x, y, c);
@@ -104,7 +106,8 @@ ByteSet WritePng(const PngSpec& spec) {
   ByteSet png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   ByteSet header;
   for (int value : {spec.width, spec.height})
-    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      header.push_back(static_cast<uint8_t>(value >> shift));
   header.insert(header.end(), {spec.bit_depth, spec.colour_type, 0, 0, spec.interlace});
   AppendChunk(png, "IHDR", header);
   for (const std::string& type : spec.extra_chunks) {
@@ -113,7 +116,8 @@ ByteSet WritePng(const PngSpec& spec) {
   }
   const size_t piece = packed.size() / spec.idat_pieces + 1;
   for (size_t at = 0; at < packed.size(); at += piece) {
-    AppendChunk(png, "IDAT", ByteSet(packed.begin() + at, packed.begin() + std::min(at + piece, packed.size())));
+    AppendChunk(png, "IDAT",
+                ByteSet(packed.begin() + at, packed.begin() + std::min(at + piece, packed.size())));
   }
   AppendChunk(png, "IEND", ByteSet());
   return png;

@@ -16,8 +16,8 @@ constexpr int kWidth = 300, kHeight = 40;
 // Every alpha and every channel value somewhere, in different combinations per channel.
 ARGB Painted(int x, int y) {
   const ARGB alpha = static_cast<ARGB>((x + 7 * y) & 0xFF);
-  return alpha << 24 | static_cast<ARGB>(x & 0xFF) << 16 | static_cast<ARGB>((x * 3 + y) & 0xFF) << 8 |
-         static_cast<ARGB>((255 - x + y * 5) & 0xFF);
+  return alpha << 24 | static_cast<ARGB>(x & 0xFF) << 16 |
+         static_cast<ARGB>((x * 3 + y) & 0xFF) << 8 | static_cast<ARGB>((255 - x + y * 5) & 0xFF);
 }
 
 GdipImage PaintedFrame() {
@@ -34,18 +34,18 @@ TEST(FillLikeGdiplus, GivesGdiplusPixels) {
     RECT area;
   };
   const Case cases[] = {
-      {0x64000000u, {0, 0, kWidth, kHeight}},      // the edit boxes' black at alpha 100
-      {0x80FF8040u, {10, 5, 290, 30}},             // a colour, half transparent
-      {0x01FFFFFFu, {0, 0, kWidth, kHeight}},      // nearly transparent
-      {0xFE123456u, {0, 0, kWidth, kHeight}},      // nearly opaque
-      {0xFF00FF00u, {100, 10, 120, 20}},           // opaque
-      {0x00FFFFFFu, {0, 0, kWidth, kHeight}},      // transparent: nothing changes
-      {0x64000000u, {-20, -5, 50, 70}},            // partly outside the frame
+      {0x64000000u, {0, 0, kWidth, kHeight}},  // the edit boxes' black at alpha 100
+      {0x80FF8040u, {10, 5, 290, 30}},         // a colour, half transparent
+      {0x01FFFFFFu, {0, 0, kWidth, kHeight}},  // nearly transparent
+      {0xFE123456u, {0, 0, kWidth, kHeight}},  // nearly opaque
+      {0xFF00FF00u, {100, 10, 120, 20}},       // opaque
+      {0x00FFFFFFu, {0, 0, kWidth, kHeight}},  // transparent: nothing changes
+      {0x64000000u, {-20, -5, 50, 70}},        // partly outside the frame
   };
   for (const Case& c : cases) {
-    const std::string name = std::to_string(c.color) + " over " + std::to_string(c.area.left) + "," +
-                             std::to_string(c.area.top) + "-" + std::to_string(c.area.right) + "," +
-                             std::to_string(c.area.bottom);
+    const std::string name = std::to_string(c.color) + " over " + std::to_string(c.area.left) +
+                             "," + std::to_string(c.area.top) + "-" + std::to_string(c.area.right) +
+                             "," + std::to_string(c.area.bottom);
     GdipImage ours = PaintedFrame();
     ASSERT_TRUE(FillLikeGdiplus(ours.get(), c.area, c.color)) << name;
 
@@ -56,12 +56,13 @@ TEST(FillLikeGdiplus, GivesGdiplusPixels) {
     GpSolidFill* fill = nullptr;
     GDIP(GdipCreateSolidFill)(c.color, &fill);
     GdipBrush brush(fill);
-    GDIP(GdipFillRectangle)(graphics, brush.get(), static_cast<Gdiplus::REAL>(c.area.left),
-                            static_cast<Gdiplus::REAL>(c.area.top),
-                            static_cast<Gdiplus::REAL>(c.area.right - c.area.left),
-                            static_cast<Gdiplus::REAL>(c.area.bottom - c.area.top));
+    GDIP(GdipFillRectangle)
+    (graphics, brush.get(), static_cast<Gdiplus::REAL>(c.area.left),
+     static_cast<Gdiplus::REAL>(c.area.top), static_cast<Gdiplus::REAL>(c.area.right - c.area.left),
+     static_cast<Gdiplus::REAL>(c.area.bottom - c.area.top));
     std::string difference;
-    EXPECT_TRUE(test::SameFrames(ours.get(), theirs.get(), &difference)) << name << ": " << difference;
+    EXPECT_TRUE(test::SameFrames(ours.get(), theirs.get(), &difference))
+        << name << ": " << difference;
   }
 }
 
