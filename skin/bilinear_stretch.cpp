@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "skin/locked_pixels.h"
+
 namespace lumora {
 namespace {
 
@@ -68,61 +70,40 @@ uint32_t PixelAt(const Source& source, const AxisSample& column, const AxisSampl
 }
 
 Pixels ReadPixels(GpImage* image, int width, int height) {
+  const LockedPixels locked(image, {0, 0, width, height}, Gdiplus::ImageLockModeRead);
+  if (!locked.locked()) return Pixels();
   Pixels pixels(static_cast<size_t>(width) * height);
-  const Gdiplus::GpRect rect(0, 0, width, height);
-  Gdiplus::BitmapData data = {};
-  data.Width = static_cast<UINT>(width);
-  data.Height = static_cast<UINT>(height);
-  data.Stride = width * 4;
-  data.Scan0 = pixels.data();
-  data.PixelFormat = PixelFormat32bppARGB;
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(image), &rect,
-                               Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                               PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
-    return Pixels();
+  for (int y = 0; y < height; ++y) {
+    memcpy(pixels.data() + static_cast<size_t>(y) * width, locked.Row(y),
+           static_cast<size_t>(width) * 4);
   }
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(image), &data);
   return pixels;
 }
 
 // A bitmap that reads `pixels` in place, for the probes GDI+ only reads: no copy of a
 // window-sized picture each. The pixels must outlive it.
 GdipImage BitmapOver(const Pixels& pixels, int width, int height) {
-  GpBitmap* bitmap = nullptr;
-  if (GDIP(GdipCreateBitmapFromScan0)(width, height, width * 4, PixelFormat32bppARGB,
-                                      reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels.data())),
-                                      &bitmap) != Gdiplus::Ok) {
-    return GdipImage();
-  }
-  return GdipImage(bitmap);
+  return BitmapOverPixels(const_cast<uint32_t*>(pixels.data()), width, height);
 }
 
 GdipImage BitmapOf(const Pixels& pixels, int width, int height) {
-  GpBitmap* bitmap = nullptr;
-  if (GDIP(GdipCreateBitmapFromScan0)(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) !=
-      Gdiplus::Ok) {
-    return GdipImage();
+  GdipImage image = NewTransparentBitmap(width, height);
+  if (!image) return GdipImage();
+  {
+    const LockedPixels locked(image.get(), {0, 0, width, height}, Gdiplus::ImageLockModeWrite);
+    if (!locked.locked()) return GdipImage();
+    for (int y = 0; y < height; ++y) {
+      memcpy(locked.Row(y), pixels.data() + static_cast<size_t>(y) * width,
+             static_cast<size_t>(width) * 4);
+    }
   }
-  GdipImage image(bitmap);
-  const Gdiplus::GpRect rect(0, 0, width, height);
-  Gdiplus::BitmapData data = {};
-  if (GDIP(GdipBitmapLockBits)(bitmap, &rect, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
-                               &data) != Gdiplus::Ok) {
-    return GdipImage();
-  }
-  for (int y = 0; y < height; ++y) {
-    memcpy(static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-           pixels.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
-  }
-  GDIP(GdipBitmapUnlockBits)(bitmap, &data);
   return image;
 }
 
 // What GDI+ gives for `picture` stretched to `size` on a transparent bitmap that holds only
 // the first `columns` x `rows` of it: the same filter, a sliver of the work.
 Pixels StretchedByGdiplus(GpImage* picture, SIZE size, int columns, int rows) {
-  Pixels none(static_cast<size_t>(columns) * rows, 0);
-  GdipImage target = BitmapOf(none, columns, rows);
+  GdipImage target = NewTransparentBitmap(columns, rows);
   if (!target) return Pixels();
   GpGraphics* created = nullptr;
   if (GDIP(GdipGetImageGraphicsContext)(target.get(), &created) != Gdiplus::Ok) return Pixels();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skin/composition.h"
+#include "skin/locked_pixels.h"
 #include "skin/presentation.h"
 #include "skin/skin_handles.h"
 
@@ -42,25 +43,20 @@ SIZE ImageSize(GpImage* image) {
 
 // Copies the area's pixels out of the frame (`into_frame` false) or back into it.
 bool CopyArea(GpImage* frame, const RECT& area, std::vector<uint32_t>& pixels, bool into_frame) {
-  const Gdiplus::GpRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-  pixels.resize(static_cast<size_t>(rect.Width) * rect.Height);
-  Gdiplus::BitmapData data = {};
-  const UINT mode = into_frame ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead;
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, mode, PixelFormat32bppARGB, &data) !=
-      Gdiplus::Ok) {
-    return false;
-  }
-  const size_t row_bytes = static_cast<size_t>(rect.Width) * 4;
-  for (int y = 0; y < rect.Height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
-    uint32_t* kept = pixels.data() + static_cast<size_t>(y) * rect.Width;
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  pixels.resize(static_cast<size_t>(width) * height);
+  const LockedPixels locked(frame, area,
+                            into_frame ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead);
+  if (!locked.locked()) return false;
+  const size_t row_bytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    uint32_t* kept = pixels.data() + static_cast<size_t>(y) * width;
     if (into_frame) {
-      memcpy(row, kept, row_bytes);
+      memcpy(locked.Row(y), kept, row_bytes);
     } else {
-      memcpy(kept, row, row_bytes);
+      memcpy(kept, locked.Row(y), row_bytes);
     }
   }
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &data);
   return true;
 }
 

@@ -1,12 +1,14 @@
 #include "skin/composition.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "skin/bilinear_stretch.h"
 #include "skin/child_recomposition.h"
 #include "skin/edit_text.h"
 #include "skin/gdiplus_objects.h"
+#include "skin/locked_pixels.h"
 #include "skin/presentation.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -25,15 +27,6 @@ SIZE WindowSize(HWND window) {
   RECT rect = {};
   GetWindowRect(window, &rect);
   return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-GdipImage NewTransparentBitmap(int width, int height) {
-  GpBitmap* bitmap = nullptr;
-  if (GDIP(GdipCreateBitmapFromScan0)(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) !=
-      Gdiplus::Ok) {
-    bitmap = nullptr;
-  }
-  return GdipImage(bitmap);
 }
 
 GdipGraphics GraphicsOf(GpImage* image) {
@@ -71,26 +64,16 @@ bool CopyPictureOfFrameSize(GpImage* frame, GpImage* picture, SIZE size) {
   GDIP(GdipGetImageDimension)(picture, &width, &height);
   GDIP(GdipGetImagePixelFormat)(picture, &format);
   if (width != size.cx || height != size.cy || format != PixelFormat32bppARGB) return false;
-  const Gdiplus::GpRect rect(0, 0, size.cx, size.cy);
-  Gdiplus::BitmapData from = {}, to = {};
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(picture), &rect, Gdiplus::ImageLockModeRead,
-                               PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
-    return false;
-  }
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeWrite,
-                               PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
-    GDIP(GdipBitmapUnlockBits)(AsBitmap(picture), &from);
-    return false;
-  }
+  const RECT whole = {0, 0, size.cx, size.cy};
+  const LockedPixels from(picture, whole, Gdiplus::ImageLockModeRead);
+  if (!from.locked()) return false;
+  const LockedPixels to(frame, whole, Gdiplus::ImageLockModeWrite);
+  if (!to.locked()) return false;
   for (int y = 0; y < size.cy; ++y) {
-    const auto* source = reinterpret_cast<const ARGB*>(static_cast<const uint8_t*>(from.Scan0) +
-                                                       static_cast<ptrdiff_t>(y) * from.Stride);
-    auto* target = reinterpret_cast<ARGB*>(static_cast<uint8_t*>(to.Scan0) +
-                                           static_cast<ptrdiff_t>(y) * to.Stride);
+    const uint32_t* source = from.Row(y);
+    uint32_t* target = to.Row(y);
     for (int x = 0; x < size.cx; ++x) target[x] = (source[x] >> 24) ? source[x] : 0;
   }
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &to);
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(picture), &from);
   return true;
 }
 
@@ -122,29 +105,21 @@ GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
 // Copies the pixels of `area` from `source` into `target`, both 32-bit ARGB; without a
 // source the area becomes transparent.
 bool CopyPixels(GpImage* source, GpImage* target, const RECT& area) {
-  const Gdiplus::GpRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-  Gdiplus::BitmapData from = {}, to = {};
-  if (source && GDIP(GdipBitmapLockBits)(AsBitmap(source), &rect, Gdiplus::ImageLockModeRead,
-                                         PixelFormat32bppARGB, &from) != Gdiplus::Ok) {
-    return false;
+  std::optional<LockedPixels> from;
+  if (source) {
+    from.emplace(source, area, Gdiplus::ImageLockModeRead);
+    if (!from->locked()) return false;
   }
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(target), &rect, Gdiplus::ImageLockModeWrite,
-                               PixelFormat32bppARGB, &to) != Gdiplus::Ok) {
-    if (source) GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
-    return false;
-  }
-  const size_t row_bytes = static_cast<size_t>(rect.Width) * 4;
-  for (int y = 0; y < rect.Height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(to.Scan0) + static_cast<ptrdiff_t>(y) * to.Stride;
-    if (source) {
-      memcpy(row, static_cast<const uint8_t*>(from.Scan0) + static_cast<ptrdiff_t>(y) * from.Stride,
-             row_bytes);
+  const LockedPixels to(target, area, Gdiplus::ImageLockModeWrite);
+  if (!to.locked()) return false;
+  const size_t row_bytes = static_cast<size_t>(area.right - area.left) * 4;
+  for (int y = 0; y < area.bottom - area.top; ++y) {
+    if (from) {
+      memcpy(to.Row(y), from->Row(y), row_bytes);
     } else {
-      memset(row, 0, row_bytes);
+      memset(to.Row(y), 0, row_bytes);
     }
   }
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(target), &to);
-  if (source) GDIP(GdipBitmapUnlockBits)(AsBitmap(source), &from);
   return true;
 }
 

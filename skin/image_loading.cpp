@@ -4,6 +4,7 @@
 
 #include "skin/composition.h"
 #include "skin/gdiplus_objects.h"
+#include "skin/locked_pixels.h"
 #include "skin/png_decoding.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
@@ -35,13 +36,8 @@ DecodedPicturePtr DecodePicture(ByteSpan bytes) {
     // What GDI+'s own decoding makes of such a PNG, a 32bppARGB bitmap of these pixels,
     // without copying them.
     decoded->pixels = std::move(rgba.pixels);
-    GpBitmap* bitmap = nullptr;
-    if (GDIP(GdipCreateBitmapFromScan0)(
-            rgba.width, rgba.height, rgba.width * 4, PixelFormat32bppARGB,
-            reinterpret_cast<BYTE*>(decoded->pixels.data()), &bitmap) == Gdiplus::Ok) {
-      decoded->image.reset(bitmap);
-      return decoded;
-    }
+    decoded->image = BitmapOverPixels(decoded->pixels.data(), rgba.width, rgba.height);
+    if (decoded->image) return decoded;
   }
   IStream* stream = decoded->source.Create(bytes);
   if (!stream) return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "skin/locked_pixels.h"
 #include "skin/skin_handles.h"
 
 namespace lumora {
@@ -20,24 +21,15 @@ const std::vector<uint8_t>& PremultipliedByGdiplus() {
     for (uint32_t alpha = 0; alpha < 256; ++alpha)
       for (uint32_t value = 0; value < 256; ++value)
         probe[alpha * 256 + value] = alpha << 24 | value << 16 | value << 8 | value;
-    GpBitmap* bitmap = nullptr;
-    if (GDIP(GdipCreateBitmapFromScan0)(256, 256, 256 * 4, PixelFormat32bppARGB,
-                                        reinterpret_cast<BYTE*>(probe.data()),
-                                        &bitmap) != Gdiplus::Ok) {
-      return std::vector<uint8_t>();
-    }
-    GdipImage owner(bitmap);
-    const Gdiplus::GpRect rect(0, 0, 256, 256);
-    Gdiplus::BitmapData data = {};
-    if (GDIP(GdipBitmapLockBits)(bitmap, &rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB,
-                                 &data) != Gdiplus::Ok) {
-      return std::vector<uint8_t>();
-    }
+    GdipImage bitmap = BitmapOverPixels(probe.data(), 256, 256);
+    if (!bitmap) return std::vector<uint8_t>();
+    const LockedPixels premultiplied(bitmap.get(), {0, 0, 256, 256}, Gdiplus::ImageLockModeRead,
+                                     PixelFormat32bppPARGB);
+    if (!premultiplied.locked()) return std::vector<uint8_t>();
     std::vector<uint8_t> learned(256 * 256);
     bool one_table = true;
     for (uint32_t alpha = 0; alpha < 256; ++alpha) {
-      const auto* row = reinterpret_cast<const uint32_t*>(
-          static_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(alpha) * data.Stride);
+      const uint32_t* row = premultiplied.Row(static_cast<int>(alpha));
       for (uint32_t value = 0; value < 256; ++value) {
         const uint32_t pixel = row[value], blue = pixel & 0xFF;
         one_table = one_table && pixel >> 24 == alpha && ((pixel >> 16) & 0xFF) == blue &&
@@ -45,7 +37,6 @@ const std::vector<uint8_t>& PremultipliedByGdiplus() {
         learned[alpha * 256 + value] = static_cast<uint8_t>(blue);
       }
     }
-    GDIP(GdipBitmapUnlockBits)(bitmap, &data);
     return one_table ? learned : std::vector<uint8_t>();
   }();
   return table;
@@ -84,33 +75,27 @@ bool LayeredSurface::Load(GpImage* frame, const RECT* area) {
     if (part.left >= part.right || part.top >= part.bottom) return true;
   }
   GdiFlush();  // GDI may still owe drawing (the caret line) to the bits written here
-  const Gdiplus::GpRect rect(part.left, part.top, part.right - part.left, part.bottom - part.top);
-  Gdiplus::BitmapData data = {};
   // The same conversion GDI+ applies when it draws an ARGB frame onto a 32-bit DIB: its
   // premultiplication, from the table or from a premultiplying lock.
   const std::vector<uint8_t>& premultiplied = PremultipliedByGdiplus();
-  const Gdiplus::PixelFormat format =
-      premultiplied.empty() ? PixelFormat32bppPARGB : PixelFormat32bppARGB;
-  if (GDIP(GdipBitmapLockBits)(AsBitmap(frame), &rect, Gdiplus::ImageLockModeRead, format, &data) !=
-      Gdiplus::Ok) {
-    return false;
-  }
-  for (int y = 0; y < rect.Height; ++y) {
-    uint32_t* out = bits_ + static_cast<ptrdiff_t>(rect.Y + y) * size_.cx + rect.X;
-    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
-                                                       static_cast<ptrdiff_t>(y) * data.Stride);
+  const LockedPixels pixels(frame, part, Gdiplus::ImageLockModeRead,
+                            premultiplied.empty() ? PixelFormat32bppPARGB : PixelFormat32bppARGB);
+  if (!pixels.locked()) return false;
+  const int width = part.right - part.left;
+  for (int y = 0; y < part.bottom - part.top; ++y) {
+    uint32_t* out = bits_ + static_cast<ptrdiff_t>(part.top + y) * size_.cx + part.left;
+    const uint32_t* in = pixels.Row(y);
     if (premultiplied.empty()) {
-      memcpy(out, in, static_cast<size_t>(rect.Width) * 4);
+      memcpy(out, in, static_cast<size_t>(width) * 4);
       continue;
     }
-    for (int x = 0; x < rect.Width; ++x) {
+    for (int x = 0; x < width; ++x) {
       const uint32_t pixel = in[x], alpha = pixel >> 24;
       const uint8_t* under_alpha = premultiplied.data() + alpha * 256;
       out[x] = alpha << 24 | uint32_t{under_alpha[(pixel >> 16) & 0xFF]} << 16 |
                uint32_t{under_alpha[(pixel >> 8) & 0xFF]} << 8 | under_alpha[pixel & 0xFF];
     }
   }
-  GDIP(GdipBitmapUnlockBits)(AsBitmap(frame), &data);
   return true;
 }
 

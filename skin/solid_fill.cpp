@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "skin/skin_handles.h"
+#include "skin/locked_pixels.h"
 
 namespace lumora {
 namespace {
@@ -17,33 +17,6 @@ struct FillTable {
   std::vector<uint8_t> red, green, blue;  // 256 values per row
 };
 
-// Locks `rect` of a 32-bit ARGB bitmap; unlocks (writing back in ImageLockModeWrite) when
-// it ends.
-class LockedPixels {
- public:
-  LockedPixels(GpImage* image, const RECT& rect, UINT mode) : bitmap_(AsBitmap(image)) {
-    const Gdiplus::GpRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    locked_ =
-        GDIP(GdipBitmapLockBits)(bitmap_, &area, mode, PixelFormat32bppARGB, &data_) == Gdiplus::Ok;
-  }
-  ~LockedPixels() {
-    if (locked_) GDIP(GdipBitmapUnlockBits)(bitmap_, &data_);
-  }
-  LockedPixels(const LockedPixels&) = delete;
-  LockedPixels& operator=(const LockedPixels&) = delete;
-
-  bool locked() const { return locked_; }
-  uint32_t* Row(int y) const {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data_.Scan0) +
-                                       static_cast<ptrdiff_t>(y) * data_.Stride);
-  }
-
- private:
-  GpBitmap* bitmap_;
-  Gdiplus::BitmapData data_ = {};
-  bool locked_ = false;
-};
-
 // GDI+ fills a probe of 256 pixels per alpha, pixel x of a row being (alpha, x, x, x), and
 // the table is read off it. False when GDI+ fails or gives one row two alphas.
 bool LearnFill(ARGB color, const std::vector<uint8_t>& alphas, FillTable* table) {
@@ -52,13 +25,8 @@ bool LearnFill(ARGB color, const std::vector<uint8_t>& alphas, FillTable* table)
   for (int row = 0; row < rows; ++row)
     for (uint32_t x = 0; x < 256; ++x)
       probe[row * 256 + x] = uint32_t{alphas[row]} << 24 | x << 16 | x << 8 | x;
-  GpBitmap* created = nullptr;
-  if (GDIP(GdipCreateBitmapFromScan0)(256, rows, 256 * 4, PixelFormat32bppARGB,
-                                      reinterpret_cast<BYTE*>(probe.data()),
-                                      &created) != Gdiplus::Ok) {
-    return false;
-  }
-  GdipImage bitmap(created);
+  GdipImage bitmap = BitmapOverPixels(probe.data(), 256, rows);
+  if (!bitmap) return false;
   {
     GpGraphics* graphics = nullptr;
     if (GDIP(GdipGetImageGraphicsContext)(bitmap.get(), &graphics) != Gdiplus::Ok) return false;
@@ -128,8 +96,8 @@ bool FillLikeGdiplus(GpImage* frame, const RECT& area, ARGB color) {
     uint32_t* row = pixels.Row(y);
     for (int x = 0; x < part_width; ++x) {
       const uint32_t pixel = row[x];
-      const int at = table.row_of_alpha[pixel >> 24] * 256;
-      row[x] = uint32_t{table.alpha[at / 256]} << 24 |
+      const int row_of_alpha = table.row_of_alpha[pixel >> 24], at = row_of_alpha * 256;
+      row[x] = uint32_t{table.alpha[row_of_alpha]} << 24 |
                uint32_t{table.red[at + ((pixel >> 16) & 0xFF)]} << 16 |
                uint32_t{table.green[at + ((pixel >> 8) & 0xFF)]} << 8 |
                table.blue[at + (pixel & 0xFF)];

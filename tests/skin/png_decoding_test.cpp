@@ -47,7 +47,7 @@ void ExpectGdiplusPixels(ByteSpan bytes, const std::string& name) {
 
 // A PNG written by hand, so that a test chooses what the encoder would: each row's filter,
 // how the image data is split into chunks, extra chunks, header fields.
-struct PngSpec {
+struct PngRecipe {
   int width = 9, height = 7;
   uint8_t bit_depth = 8, colour_type = 6, interlace = 0;
   std::vector<std::string> extra_chunks;  // types of empty-but-valid chunks after the header
@@ -78,15 +78,15 @@ void AppendChunk(ByteSet& png, const char* type, const ByteSet& data) {
   for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
 }
 
-ByteSet WritePng(const PngSpec& spec) {
-  const int bpp = 4, row_bytes = spec.width * bpp;
+ByteSet WritePng(const PngRecipe& recipe) {
+  const int bpp = 4, row_bytes = recipe.width * bpp;
   ByteSet raw;
   std::vector<uint8_t> previous(static_cast<size_t>(row_bytes), 0),
       row(static_cast<size_t>(row_bytes));
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < spec.width; ++x)
+  for (int y = 0; y < recipe.height; ++y) {
+    for (int x = 0; x < recipe.width; ++x)
       for (int c = 0; c < bpp; ++c) row[x * bpp + c] = RawByte(x, y, c);
-    const int filter = y == spec.bad_filter_row ? 5 : y % 5;  // every filter, in turn
+    const int filter = y == recipe.bad_filter_row ? 5 : y % 5;  // every filter, in turn
     raw.push_back(static_cast<uint8_t>(filter));
     for (int i = 0; i < row_bytes; ++i) {
       const int left = i >= bpp ? row[i - bpp] : 0, up = previous[i],
@@ -96,8 +96,8 @@ ByteSet WritePng(const PngSpec& spec) {
     }
     previous = row;
   }
-  if (spec.drop_last_byte) raw.pop_back();
-  if (spec.extra_row_byte) raw.push_back(0);
+  if (recipe.drop_last_byte) raw.pop_back();
+  if (recipe.extra_row_byte) raw.push_back(0);
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   ByteSet packed(size);
   compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
@@ -105,16 +105,16 @@ ByteSet WritePng(const PngSpec& spec) {
 
   ByteSet png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   ByteSet header;
-  for (int value : {spec.width, spec.height})
+  for (int value : {recipe.width, recipe.height})
     for (int shift = 24; shift >= 0; shift -= 8)
       header.push_back(static_cast<uint8_t>(value >> shift));
-  header.insert(header.end(), {spec.bit_depth, spec.colour_type, 0, 0, spec.interlace});
+  header.insert(header.end(), {recipe.bit_depth, recipe.colour_type, 0, 0, recipe.interlace});
   AppendChunk(png, "IHDR", header);
-  for (const std::string& type : spec.extra_chunks) {
+  for (const std::string& type : recipe.extra_chunks) {
     const ByteSet gamma = {0, 0, 0xB1, 0x8F};  // 1/2.2, the only extra chunk with content
     AppendChunk(png, type.c_str(), type == "gAMA" ? gamma : ByteSet());
   }
-  const size_t piece = packed.size() / spec.idat_pieces + 1;
+  const size_t piece = packed.size() / recipe.idat_pieces + 1;
   for (size_t at = 0; at < packed.size(); at += piece) {
     AppendChunk(png, "IDAT",
                 ByteSet(packed.begin() + at, packed.begin() + std::min(at + piece, packed.size())));
@@ -140,12 +140,12 @@ TEST(DecodeRgbaPng, GivesGdiplusPixels) {
   for (const Named& picture : pictures) ExpectGdiplusPixels(picture.bytes, picture.name);
 
   // All five row filters, the data split over chunks, chunks that do not touch pixels.
-  PngSpec every_filter;
+  PngRecipe every_filter;
   every_filter.height = 11;
   every_filter.idat_pieces = 4;
   every_filter.extra_chunks = {"tEXt", "pHYs"};
   ExpectGdiplusPixels(WritePng(every_filter), "every filter");
-  PngSpec one_pixel;
+  PngRecipe one_pixel;
   one_pixel.width = one_pixel.height = 1;
   one_pixel.idat_pieces = 1;
   ExpectGdiplusPixels(WritePng(one_pixel), "one pixel");
@@ -154,25 +154,25 @@ TEST(DecodeRgbaPng, GivesGdiplusPixels) {
 TEST(DecodeRgbaPng, LeavesOtherPngsToGdiplus) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     bool gdiplus_decodes;  // a PNG of another kind, which the picture still gets from GDI+
   };
   std::vector<Case> cases;
   cases.push_back({"gamma chunk", {}, true});
-  cases.back().spec.extra_chunks = {"gAMA"};
+  cases.back().recipe.extra_chunks = {"gAMA"};
   cases.push_back({"16 bits per channel", {}, false});
-  cases.back().spec.bit_depth = 16;
+  cases.back().recipe.bit_depth = 16;
   cases.push_back({"interlaced", {}, false});
-  cases.back().spec.interlace = 1;
+  cases.back().recipe.interlace = 1;
   cases.push_back({"unknown row filter", {}, false});
-  cases.back().spec.bad_filter_row = 3;
+  cases.back().recipe.bad_filter_row = 3;
   cases.push_back({"image data a byte short", {}, false});
-  cases.back().spec.drop_last_byte = true;
+  cases.back().recipe.drop_last_byte = true;
   cases.push_back({"image data a byte long", {}, false});
-  cases.back().spec.extra_row_byte = true;
+  cases.back().recipe.extra_row_byte = true;
   for (const Case& c : cases) {
     RgbaPicture picture;
-    const ByteSet png = WritePng(c.spec);
+    const ByteSet png = WritePng(c.recipe);
     EXPECT_FALSE(DecodeRgbaPng(png, &picture)) << c.name;
     EXPECT_TRUE(picture.pixels.empty()) << c.name;
     if (c.gdiplus_decodes) {
@@ -183,9 +183,9 @@ TEST(DecodeRgbaPng, LeavesOtherPngsToGdiplus) {
   }
 
   // Damaged bytes: a changed byte inside a chunk fails its CRC; cut short; not a PNG.
-  ByteSet damaged = WritePng(PngSpec());
+  ByteSet damaged = WritePng(PngRecipe());
   damaged[40] ^= 0x01;
-  ByteSet cut = WritePng(PngSpec());
+  ByteSet cut = WritePng(PngRecipe());
   cut.resize(cut.size() - 20);
   const ByteSet not_png = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0};
   for (const ByteSet& bytes : {damaged, cut, not_png, ByteSet()}) {
