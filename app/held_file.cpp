@@ -1,9 +1,11 @@
 #include "app/held_file.h"
-#include "runtime/wide_text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "runtime/files.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 
@@ -27,17 +29,11 @@ bool HoldsExactly(HANDLE file, ByteSpan data) {
 Result WriteNewFile(const Text& path, ByteSpan data) {
   FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return Result::FromLastError("无法创建文件 " + path);
-  size_t offset = 0;
-  while (offset < data.size) {
-    const DWORD piece = static_cast<DWORD>(std::min<size_t>(data.size - offset, 1u << 24));
-    DWORD written = 0;
-    if (!WriteFile(file.get(), data.data + offset, piece, &written, nullptr) || written != piece) {
-      Result failed = Result::FromLastError("无法写入文件 " + path);
-      file.reset();
-      DeleteFileW(ToWide(path).c_str());
-      return failed;
-    }
-    offset += piece;
+  if (!WriteAll(file.get(), data)) {
+    Result failed = Result::FromLastError("无法写入文件 " + path);
+    file.reset();
+    DeleteFileW(ToWide(path).c_str());
+    return failed;
   }
   if (!CloseHandle(file.release())) return Result::FromLastError("无法写入文件 " + path);
   return Result::Ok();

@@ -27,6 +27,10 @@ void RemoveReleasedArchive();
 // Removes the entries of the registered older installation, nothing else.
 void RemoveOldVersion();
 
+// The preparation: log line, running copies stopped, archive released, older
+// installation removed. False when a step failed.
+bool PrepareInstallation();
+
 // Creates InstallDir, extracts the archive into it, registers the suite and places the
 // shortcuts, logging each step. On failure what this run created is removed again.
 bool InstallFiles();

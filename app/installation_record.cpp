@@ -17,15 +17,24 @@ Text RegisteredAppPath() {
   return ReadRegistryText(kRegistryRootLocalMachine, UninstallValuePath(kValueAppPath), "");
 }
 
+namespace {
+
+// The record's CreatedFolder value is 1: the registered folder was made by the installer.
+bool CreatedFolderValue() {
+  DWORD created = 0;
+  return ReadRegistryDword(kRegistryRootLocalMachine, UninstallValuePath(kValueCreatedFolder), created) &&
+         created == 1;
+}
+
+}  // namespace
+
 bool HoldsOurInstallation(const Text& folder) {
   return IsFile(JoinPath(folder, "uninstall.exe")) || IsFile(JoinPath(folder, "Lumora.exe"));
 }
 
 bool RecordedAsCreated(const Text& folder) {
   const Text registered = RegisteredAppPath();
-  DWORD created = 0;
-  return !registered.empty() && IsSamePath(registered, folder) &&
-         ReadRegistryDword(kRegistryRootLocalMachine, UninstallValuePath(kValueCreatedFolder), created) && created == 1;
+  return !registered.empty() && IsSamePath(registered, folder) && CreatedFolderValue();
 }
 
 InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text>& builtIn) {
@@ -45,9 +54,7 @@ InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text
   result.entries = recorded;
   result.source = EntrySource::kRecord;
   // A folder that was there before the installation (a person's "D:\Games") stays.
-  DWORD created = 0;
-  result.removeFolder = ReadRegistryDword(kRegistryRootLocalMachine, UninstallValuePath(kValueCreatedFolder), created) &&
-                        created == 1;
+  result.removeFolder = CreatedFolderValue();
   return result;
 }
 

@@ -7,21 +7,8 @@
 #include "app/main_window.h"
 #include "app/silent_install.h"
 #include "app/skin_wiring.h"
+#include "runtime/paths.h"
 #include "runtime/program_frame.h"
-#include "runtime/wide_text.h"
-
-namespace {
-
-// A relative log file name means the folder the installer was started in; the runtime
-// moves the current directory to the program's own folder when it starts.
-lumora::Text FullPath(const lumora::Text& path) {
-  const std::wstring wide = lumora::ToWide(path);
-  wchar_t full[MAX_PATH * 2];
-  DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH * 2, full, nullptr);
-  return length == 0 || length >= MAX_PATH * 2 ? path : lumora::FromWide(full, length);
-}
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: DLLs loaded from now on come from System32 only.
@@ -30,6 +17,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bool exact = true;
   SetupOptions options = ParseArguments(CommandLineArguments(&exact));
   options.targetExact = exact;
+  // A relative log file name means the folder the installer was started in: the runtime
+  // moves the current directory to the program's own folder when it starts.
   const Text logFile = options.logFile.empty() ? Text() : FullPath(options.logFile);
   // GDI+ first, so that the background is decoded and stretched on a thread of its own
   // while the runtime and the window are being made. The usage box and a silent

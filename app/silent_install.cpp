@@ -24,10 +24,7 @@ constexpr char kUsageText[] =
     "例如：LumoraSetup.exe /S /D=D:\\Games\\VantorLumora";
 
 bool Install() {
-  AppendLog("安装系统准备中！...... _(:з」∠)_");
-  if (!KillRunningInstance()) return false;
-  if (!ReleaseArchive()) return false;
-  RemoveOldVersion();
+  if (!PrepareInstallation()) return false;
   LogDetail("安装目录：" + InstallDir);
   AppendLog("开始进入安装状态！......_(:з」∠)_");
   return InstallFiles();

@@ -36,10 +36,7 @@ void PrepareStage() {
   EnableNext(false);
   ShowTitleLine();
   TimedWait(500);
-  AppendLog("安装系统准备中！...... _(:з」∠)_");
-  if (!KillRunningInstance()) return;
-  if (!ReleaseArchive()) return;
-  RemoveOldVersion();
+  if (!PrepareInstallation()) return;
   TimedWait(500);
   SetControlProperty(kMainWindow, kPathBox, kPropertyContent, InstallDir);
   SkinPathControls();

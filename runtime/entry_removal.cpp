@@ -29,16 +29,6 @@ size_t Depth(const Text& relative) {
   return depth;
 }
 
-// True when a folder between `folder` and the entry is a junction or symbolic link:
-// removing through it would remove what lies elsewhere.
-bool PassesThroughLink(const Text& folder, const Text& entry) {
-  for (const Text& above : FoldersOf(entry)) {
-    DWORD attributes = GetFileAttributesW(ToWide(JoinPath(folder, above)).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
-  }
-  return false;
-}
-
 bool ScheduleAtRestart(const Text& path, RemovalReport& report) {
   if (!MoveFileExW(ToWide(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
   report.RemovesAtRestart(path);
@@ -142,16 +132,15 @@ void RemoveEntries(const Text& folder, const std::vector<Text>& entries, LockedF
     return;
   }
   for (const Text& entry : entries) {
-    if (IsFolderEntry(entry) || PassesThroughLink(folder, entry)) continue;
+    // A link between the folder and the entry would lead elsewhere.
+    if (IsFolderEntry(entry) || MeetsLinkBelow(folder, entry, false)) continue;
     RemoveInstalledFile(JoinPath(folder, entry), locked, report);
   }
   for (const Text& relative : FoldersOfEntries(entries)) {
-    const Text path = JoinPath(folder, relative);
-    DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
-    // A link put where our folder was leads elsewhere: not ours to remove.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-    if (PassesThroughLink(folder, relative + "/")) continue;
-    RemoveFolderIfEmpty(path, report);
+    // The folder itself counts too: a link put where our folder was leads elsewhere, and
+    // is not ours to remove.
+    if (MeetsLinkBelow(folder, relative, true)) continue;
+    RemoveFolderIfEmpty(JoinPath(folder, relative), report);
   }
   if (removeFolder) RemoveFolderIfEmpty(folder, report);
 }

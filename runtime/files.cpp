@@ -7,7 +7,6 @@
 #include "runtime/win_handles.h"
 
 namespace lumora {
-namespace {
 
 bool WriteAll(HANDLE file, ByteSpan bytes) {
   const uint8_t* next = bytes.data;
@@ -21,8 +20,6 @@ bool WriteAll(HANDLE file, ByteSpan bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
   if (path.empty()) return false;

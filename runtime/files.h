@@ -1,11 +1,17 @@
 // Writing whole files and asking whether a path names anything.
 #pragma once
+#include <windows.h>
+
 #include <initializer_list>
 
 #include "runtime/byte_set.h"
 #include "runtime/text.h"
 
 namespace lumora {
+
+// Writes all of `bytes` to the open file, in pieces WriteFile can take; false when a
+// write fails or falls short.
+bool WriteAll(HANDLE file, ByteSpan bytes);
 
 // Creates or replaces the file (no sharing while open) and writes the byte sets in order,
 // skipping empty ones. False, silently, for an empty path or any failing step.

@@ -10,19 +10,21 @@
 namespace lumora {
 namespace {
 
+// GetFullPathNameW's answer for `wide`; `wide` itself when it has none.
+std::wstring FullWidePath(const std::wstring& wide) {
+  if (wide.empty()) return wide;
+  const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return wide;
+  std::wstring full(n, L'\0');
+  const DWORD got = GetFullPathNameW(wide.c_str(), n, &full[0], nullptr);
+  if (got == 0 || got >= n) return wide;
+  full.resize(got);
+  return full;
+}
+
 // Full, with single backslashes and none at the end (a root keeps its own).
 std::wstring Canonical(const Text& path) {
-  std::wstring wide = ToWide(path);
-  if (wide.empty()) return wide;
-  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (n > 0) {
-    std::wstring full(n, L'\0');
-    DWORD got = GetFullPathNameW(wide.c_str(), n, &full[0], nullptr);
-    if (got > 0 && got < n) {
-      full.resize(got);
-      wide = full;
-    }
-  }
+  const std::wstring wide = FullWidePath(ToWide(path));
   std::wstring out;
   for (size_t i = 0; i < wide.size(); ++i) {
     wchar_t c = wide[i] == L'/' ? L'\\' : wide[i];
@@ -95,16 +97,31 @@ Text OwnFolder() {
   return ParentFolder(FromWideZ(buffer.data()));
 }
 
+Text FullPath(const Text& path) {
+  const std::wstring wide = ToWide(path);
+  const std::wstring full = FullWidePath(wide);
+  return full == wide ? path : FromWide(full.data(), full.size());
+}
+
 bool IsDriveRoot(const Text& dir) {
   // Resolve "." and ".." first: "C:\Temp\..\" is the drive root too.
-  wchar_t full[MAX_PATH * 2];
-  DWORD length = GetFullPathNameW(ToWide(dir).c_str(), MAX_PATH * 2, full, nullptr);
-  std::wstring path = (length == 0 || length >= MAX_PATH * 2) ? ToWide(dir) : std::wstring(full, length);
+  const std::wstring path = FullWidePath(ToWide(dir));
   if (PathIsRootW(path.c_str())) return true;
   // A share is a root with or without its trailing backslash ("\\server\share\").
   if (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path.back() == L'\\')
     return PathIsRootW(path.substr(0, path.size() - 1).c_str()) != FALSE;
   return false;
+}
+
+bool MeetsLinkBelow(const Text& folder, const Text& relative, bool itself) {
+  const auto isLink = [&](size_t length) {
+    const Text place = JoinPath(folder, Text(relative.str().substr(0, length)));
+    const DWORD attributes = GetFileAttributesW(ToWide(place).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  };
+  for (GbkChar c : GbkChars(relative))
+    if ((c.Is('/') || c.Is('\\')) && isLink(c.pos)) return true;
+  return itself && isLink(relative.size());
 }
 
 bool IsSamePath(const Text& a, const Text& b) {

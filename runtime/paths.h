@@ -29,6 +29,10 @@ Text ParentFolder(const Text& path);
 // The folder of the running program, without a trailing backslash.
 Text OwnFolder();
 
+// The full path GetFullPathName makes of `path` (relative to the current directory, "."
+// and ".." resolved); `path` itself when it makes none.
+Text FullPath(const Text& path);
+
 // Whether `dir` names the root of a drive or share ("D:\", "\", "\\server\share\"),
 // after resolving "." and "..".
 bool IsDriveRoot(const Text& dir);
@@ -36,6 +40,11 @@ bool IsDriveRoot(const Text& dir);
 // The same file or folder, whatever the letter case, "." and "..", trailing or doubled
 // backslashes.
 bool IsSamePath(const Text& a, const Text& b);
+
+// Whether a junction or symbolic link lies on the way from `folder` to `relative` (parts
+// separated by "/" or "\"): at any folder in between, and with `itself` also at the place
+// `relative` names. Removing or writing through one would reach what lies elsewhere.
+bool MeetsLinkBelow(const Text& folder, const Text& relative, bool itself);
 
 // Whether `entry` (parts separated by "/" or "\") names a place strictly below a folder:
 // not empty, not rooted, no drive or stream colon, no "." or ".." part, no part made only

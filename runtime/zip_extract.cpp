@@ -90,18 +90,6 @@ struct EntryTimes {
   bool hasCreation = false, hasAccess = false, hasWrite = false;
 };
 
-// Whether the entry's path below `base` (each folder on the way, and the entry itself)
-// meets a junction or symbolic link that is already there.
-bool MeetsLink(const Text& base, const Text& relative) {
-  auto isLink = [&](size_t length) {
-    const DWORD attributes = GetFileAttributesW(ToWide(base + Text(relative.c_str(), length)).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-  };
-  for (GbkChar c : GbkChars(relative))
-    if (c.Is('\\') && isLink(c.pos)) return true;
-  return isLink(relative.size());
-}
-
 FILETIME UnixSecondsToFileTime(int32_t seconds) {
   // 100 ns ticks since 1601-01-01 (UTC).
   ULONGLONG ticks = static_cast<ULONGLONG>(static_cast<LONGLONG>(seconds) + 11644473600LL) * 10000000ULL;
@@ -319,7 +307,7 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
     std::replace(relative.begin(), relative.end(), '/', '\\');  // 0x2F is never a trail byte
     const Text outputPath = base + Text(relative);
     // A junction or symbolic link planted in the target would carry the write elsewhere.
-    if (MeetsLink(base, Text(relative))) {
+    if (MeetsLinkBelow(base, Text(relative), true)) {
       why = EntryFailure(extraction.name(), "路径经过符号链接或连接点，已拒绝");
       return 0;
     }

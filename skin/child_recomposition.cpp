@@ -8,6 +8,7 @@
 #include "skin/locked_pixels.h"
 #include "skin/presentation.h"
 #include "skin/skin_handles.h"
+#include "skin/skin_helpers.h"
 
 namespace lumora {
 namespace {
@@ -26,19 +27,6 @@ struct Beneath {
 Beneath& Kept() {
   static Beneath beneath;
   return beneath;
-}
-
-SIZE WindowSize(HWND window) {
-  RECT rect = {};
-  GetWindowRect(window, &rect);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-SIZE ImageSize(GpImage* image) {
-  UINT width = 0, height = 0;
-  GDIP(GdipGetImageWidth)(image, &width);
-  GDIP(GdipGetImageHeight)(image, &height);
-  return {static_cast<LONG>(width), static_cast<LONG>(height)};
 }
 
 // Copies the area's pixels out of the frame (`into_frame` false) or back into it.

@@ -23,12 +23,6 @@ GdipImage LastFrame;
 
 namespace {
 
-SIZE WindowSize(HWND window) {
-  RECT rect = {};
-  GetWindowRect(window, &rect);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 GdipGraphics GraphicsOf(GpImage* image) {
   GpGraphics* graphics = nullptr;
   if (GDIP(GdipGetImageGraphicsContext)(image, &graphics) != Gdiplus::Ok) graphics = nullptr;
@@ -124,13 +118,6 @@ bool CopyPixels(GpImage* source, GpImage* target, const RECT& area) {
 }
 
 RECT WholeArea(SIZE size) { return {0, 0, size.cx, size.cy}; }
-
-SIZE ImageSize(GpImage* image) {
-  UINT width = 0, height = 0;
-  GDIP(GdipGetImageWidth)(image, &width);
-  GDIP(GdipGetImageHeight)(image, &height);
-  return {static_cast<LONG>(width), static_cast<LONG>(height)};
-}
 
 // Draws the skinned children, bottom of the z-order first, that reach into `area` (all
 // of them without one), in `layers` around `split`. From the bottom up, so that where

@@ -15,12 +15,6 @@ namespace {
 
 int DrawStateOf(HWND button) { return GetSkinNumber(button, Halcot_DrawState); }
 
-SIZE WindowSize(HWND window) {
-  RECT rect = {};
-  GetWindowRect(window, &rect);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 // Leave-tracking is armed when the pointer enters, not on every move.
 void TrackMouseLeave(HWND button) {
   TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, button, 0};

@@ -29,12 +29,6 @@ std::vector<WindowSurface>& Surfaces() {
   return surfaces;
 }
 
-SIZE WindowSize(HWND window) {
-  RECT rect = {};
-  GetWindowRect(window, &rect);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 // The window's surface at its present size, made anew when the size changed; 0 when no
 // DIB section can be made.
 WindowSurface* SurfaceOf(HWND window) {

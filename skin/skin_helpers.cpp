@@ -7,6 +7,19 @@
 
 namespace lumora {
 
+SIZE WindowSize(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE ImageSize(GpImage* image) {
+  UINT width = 0, height = 0;
+  GDIP(GdipGetImageWidth)(image, &width);
+  GDIP(GdipGetImageHeight)(image, &height);
+  return {static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
 void HookWindowProc(HWND window, WNDPROC procedure) {
   if (HasSkinProperty(window, PngControl_WndProc)) return;
   const LONG_PTR previous =

@@ -25,6 +25,11 @@ bool ChangeExStyle(HWND window, LONG_PTR remove = 0, LONG_PTR add = 0, UINT extr
 // The control's rectangle in its parent, then the whole control; no erasing.
 void InvalidateControlArea(HWND control);
 
+// The window's size, from its window rectangle.
+SIZE WindowSize(HWND window);
+// A picture's width and height in pixels.
+SIZE ImageSize(GpImage* image);
+
 // COLORREF 0x00BBGGRR with an alpha -> GDI+ 0xAARRGGBB.
 inline ARGB ToArgb(uint32_t colorref, uint32_t alpha) {
   return (alpha << 24) | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) |

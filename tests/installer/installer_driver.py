@@ -14,6 +14,7 @@ EXE = os.path.join(winebench.BUILD_DIR, "LumoraSetup.exe")
 PAYLOAD_ZIP = os.path.join(winebench.BUILD_DIR, "assets", "payload", "LumoraPayload.zip")
 UNINSTALL_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VantorLumora"
 TITLE_LINE = "                  《VantorLumora》安装程序"
+READY = "选择安装路径！按下一步开始安装！"
 LINE = re.compile(r"^(\d{1,2})时(\d{1,2})分(\d{1,2})秒：(.*)$")
 
 
@@ -201,3 +202,16 @@ def registry_values(prefix):
             if m:
                 values[m.group(1)] = (m.group(2), "")
     return values
+
+
+def register_old_version(prefix, app_path):
+    """An installation registered at `app_path` by its AppPath value alone."""
+    code, out = prefix.run("reg", "add", UNINSTALL_KEY, "/v", "AppPath", "/t", "REG_SZ", "/d", app_path, "/f")
+    assert code == 0, out
+
+
+def to_state1(inst):
+    """The first press of Next, up to the path choice with Next enabled again."""
+    inst.click("next")
+    inst.wait_for_message(READY)
+    inst.wait_until(lambda: inst.state()["next"], "Next enabled")

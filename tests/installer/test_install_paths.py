@@ -6,26 +6,15 @@ import sys
 import time
 
 import winebench
-from installer_driver import (UNINSTALL_KEY, Installer, archives_in_temp, assert_tree_is_payload,
-                              log_files_in_temp, read_log_file, registry_values, scripts_in_temp)
+from installer_driver import (READY, Installer, archives_in_temp, assert_tree_is_payload,
+                              log_files_in_temp, read_log_file, register_old_version, registry_values,
+                              scripts_in_temp, to_state1)
 
 DEFAULT_DIR = r"C:\Program Files\VantorLumora"
-READY = "选择安装路径！按下一步开始安装！"
 PREPARING = "安装系统准备中！...... _(:з」∠)_"
 RELEASED = "释放安装文件成功！"
 OLD_FOUND = "发现旧版本存在，正在尝试卸载！......"
 ROOT_SKIPPED = "旧版本目录为磁盘根目录，已跳过卸载！"
-
-
-def register_old_version(prefix, app_path):
-    code, out = prefix.run("reg", "add", UNINSTALL_KEY, "/v", "AppPath", "/t", "REG_SZ", "/d", app_path, "/f")
-    assert code == 0, out
-
-
-def to_state1(inst):
-    inst.click("next")
-    inst.wait_for_message(READY)
-    inst.wait_until(lambda: inst.state()["next"], "Next enabled")
 
 
 def typed_path_with_space_and_chinese(display):

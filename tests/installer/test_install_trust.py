@@ -8,26 +8,13 @@ import re
 import sys
 
 import winebench
-from installer_driver import (EXE, Installer, archives_in_temp, log_files_in_temp, payload_entries,
-                              read_log_file, registry_values)
+from installer_driver import (EXE, READY, Installer, archives_in_temp, log_files_in_temp, payload_entries,
+                              read_log_file, register_old_version, registry_values, to_state1)
 
-READY = "选择安装路径！按下一步开始安装！"
 OLD_FOUND = "发现旧版本存在，正在尝试卸载！......"
 NOT_OURS = "旧版本目录中没有找到本软件，已跳过卸载！"
 DONE = "安装完成欢迎使用！点击开始即可打开Lumora"
 DAMAGED_EXE = os.path.join(os.path.dirname(EXE), "tests", "installer", "damaged", "LumoraSetup.exe")
-
-
-def register_old_version(prefix, app_path):
-    code, out = prefix.run("reg", "add", r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VantorLumora",
-                           "/v", "AppPath", "/t", "REG_SZ", "/d", app_path, "/f")
-    assert code == 0, out
-
-
-def to_state1(inst):
-    inst.click("next")
-    inst.wait_for_message(READY)
-    inst.wait_until(lambda: inst.state()["next"], "Next enabled")
 
 
 def put(path, text):
