@@ -1,21 +1,25 @@
-// The one conversion between the program's texts (GBK, code page 936, whatever the
-// system's own ANSI code page is) and the UTF-16 that every Windows function takes in its
-// wide form. Every text that leaves or enters the program passes through here, so the
-// program reads and writes the same characters on every Windows language.
+// The one conversion between the program's texts (GB18030: GBK's bytes for every
+// character GBK holds, runtime/gb18030.h) and the UTF-16 that every Windows function
+// takes in its wide form. Every text that leaves or enters the program passes through
+// here, so the program reads and writes the same characters on every Windows language,
+// whatever its own ANSI code page.
 #pragma once
 #include <string>
 #include "runtime/text.h"
 
 namespace lumora {
 
-// The program's code page.
+// Code page 936: what GetACP() answers on a Chinese Windows, whose stock texts and fonts
+// the program's own already match.
 constexpr unsigned kGbkCodePage = 936;
 
-// UTF-16 form of `text` (no terminator counted in size(); c_str() ends in one).
-std::wstring ToWide(const Text& text);
+// UTF-16 form of `text` (no terminator counted in size(); c_str() ends in one). Bytes that
+// form no character become "?"; `exact`, when given, says whether there were none.
+std::wstring ToWide(const Text& text, bool* exact = nullptr);
 
-// GBK form of `units` UTF-16 code units (the empty text for none). A character GBK
-// cannot hold becomes "?"; `lossless`, when given, says whether any did.
+// The text of `count` UTF-16 code units (the empty text for none). Every character has a
+// form; only a lone surrogate cannot be held: it becomes "?", and `lossless`, when given,
+// says whether any did.
 Text FromWide(const wchar_t* units, size_t count, bool* lossless = nullptr);
 Text FromWide(const std::wstring& text, bool* lossless = nullptr);
 // Up to the terminator.
