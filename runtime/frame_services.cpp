@@ -7,6 +7,7 @@
 #include "runtime/frame_internal.h"
 #include "runtime/program_frame.h"
 #include "runtime/system_function.h"
+#include "runtime/text_ops.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
@@ -18,15 +19,10 @@ std::vector<std::string>& EnvironmentSnapshot() {
 }
 bool g_snapshot_taken = false;
 
+// ASCII letters fold; a byte inside a longer character never does, or two different
+// names could compare equal.
 bool SameNameIgnoringCase(const std::string& entry, size_t name_end, const Text& name) {
-  if (name_end != name.size()) return false;
-  for (size_t i = 0; i < name_end; ++i) {
-    unsigned char a = static_cast<unsigned char>(entry[i]), b = name.byte(i);
-    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
-    if (a != b) return false;
-  }
-  return true;
+  return name_end == name.size() && ToLowerCase(Text(entry.substr(0, name_end))) == ToLowerCase(name);
 }
 
 
@@ -49,7 +45,8 @@ Text ReadEnvVar(const Text& name) {
   TakeEnvironmentSnapshot();
   if (name.empty()) return Text();
   for (const std::string& entry : EnvironmentSnapshot()) {
-    // Entries such as "=C:=C:\" start with '=': the name runs to the next '='.
+    // Entries such as "=C:=C:\" start with '=': the name runs to the next '=' (a byte no
+    // character of two or four bytes holds).
     size_t equals = entry.find('=', 1);
     if (equals != std::string::npos && SameNameIgnoringCase(entry, equals, name))
       return Text(entry.substr(equals + 1));

@@ -1,6 +1,6 @@
 // Questions about paths and the small operations on them that the installer and the
-// uninstaller share. Paths are GBK texts: every test for "\" walks by characters, since
-// a GBK trail byte can be 0x5C.
+// uninstaller share. Every test for "\" walks by characters, since the trail byte of a
+// two-byte character can be 0x5C.
 #pragma once
 #include "runtime/text.h"
 
@@ -14,7 +14,7 @@ bool IsFile(const Text& path);
 // The system temporary directory, ending in a backslash (empty if it cannot be read).
 Text GetTempDir();
 
-// Whether the last character (not the trail byte of a GBK character) is "\".
+// Whether the last character (not the trail byte of a longer character) is "\".
 bool EndsWithBackslash(const Text& path);
 // `path` with a "\" appended unless its last character already is one.
 Text WithTrailingBackslash(const Text& path);

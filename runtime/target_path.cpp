@@ -22,16 +22,17 @@ bool IsForbiddenInName(const GbkChar& c) {
   return c.first < 0x20 || std::string("<>:\"|?*").find(static_cast<char>(c.first)) != std::string::npos;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
-// "nul.txt " names the device NUL as well.
+// "nul.txt " names the device NUL as well. Device names are ASCII, so a part holding any
+// longer character names none.
 bool NamesDevice(const std::string& part) {
-  std::string base = part.substr(0, part.find('.'));
+  const Text name(part);
+  std::string base;
+  for (GbkChar c : GbkChars(name)) {
+    if (c.width != 1) return false;
+    if (c.Is('.')) break;
+    base += static_cast<char>(std::toupper(c.first));
+  }
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  base = UpperAscii(base);
   for (const char* device : kDeviceNames)
     if (base == device) return true;
   return false;

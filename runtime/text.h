@@ -1,5 +1,5 @@
-// Text: the program's one string type. GBK bytes, always NUL-terminated for Windows;
-// the empty text and the "null" text are the same value.
+// Text: the program's one string type. GB18030 bytes (see below), always NUL-terminated
+// for Windows; the empty text and the "null" text are the same value.
 #pragma once
 #include <string>
 #include <cstddef>
@@ -30,23 +30,32 @@ class Text {
   std::string bytes_;
 };
 
-// A GBK lead byte (0x81..0xFE, and 0x80 as the runtime treats every high byte) starts a
-// two-byte character whose trail byte may be any value from 0x40, 0x5C ("\") included.
-inline bool IsLeadByte(unsigned char b) { return b >= 0x80; }
+// The program's texts are GB18030 (code page 54936): GBK's bytes for every character GBK
+// holds, a four-byte form for every other one. A lead byte 0x81..0xFE starts a two-byte
+// character whose trail byte may be any value from 0x40, 0x5C ("\") included, or, when
+// a digit 0x30..0x39 follows, a four-byte character: lead, digit, lead, digit. 0x80 and
+// 0xFF stand alone, as code page 936 reads them.
+inline bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool IsFourByteSecond(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
-// Width of the character that starts at byte `i`: 2 for a lead byte with its trail byte,
-// otherwise 1 (a lone lead byte at the end counts as one character).
+// Width of the character that starts at byte `i`: 4 for a whole four-byte form, 2 for a
+// lead byte with a byte after it, otherwise 1 (a lone lead byte at the end counts as one).
 inline size_t CharWidthAt(const std::string& s, size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  if (!IsLeadByte(at(0)) || i + 1 >= s.size()) return 1;
+  if (IsFourByteSecond(at(1)) && i + 3 < s.size() && IsLeadByte(at(2)) && IsFourByteSecond(at(3)))
+    return 4;
+  return 2;
 }
 
-// The characters of a GBK text, one by one, so that no byte test ever lands on a trail
-// byte (which may be 0x5C, "\"):   for (GbkChar c : GbkChars(path)) if (c.Is('\\')) ...
+// The characters of a text, one by one, so that no byte test ever lands inside a
+// character (a trail byte may be 0x5C, "\", or a digit):
+//   for (GbkChar c : GbkChars(path)) if (c.Is('\\')) ...
 struct GbkChar {
   size_t pos;    // byte offset of the character
-  size_t width;  // 1 or 2 bytes
+  size_t width;  // 1, 2 or 4 bytes
   unsigned char first;
-  // True for the single-byte character `ascii`; never for a double-byte one.
+  // True for the single-byte character `ascii`; never for a longer one.
   bool Is(char ascii) const { return width == 1 && first == static_cast<unsigned char>(ascii); }
 };
 class GbkChars {

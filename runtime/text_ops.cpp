@@ -7,28 +7,23 @@
 namespace lumora {
 namespace {
 
-// Bytes of the character that starts at `i`: 2 for a lead byte with a byte after it.
-size_t CharWidth(const std::string& s, size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
-}
-
 unsigned char FoldAscii(unsigned char b) {
   return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
 
 // Whether `find` matches `text` at the character boundary `at`. Without case, only
-// single-byte ASCII letters fold; both bytes of a double-byte character must be equal,
-// and a match may not end inside one.
+// single-byte ASCII letters fold; every byte of a longer character must be equal, and a
+// match may not end inside one.
 bool MatchesAt(const std::string& text, size_t at, const std::string& find, bool caseSensitive) {
   if (text.size() - at < find.size()) return false;
   size_t i = 0;
   while (i < find.size()) {
-    const size_t width = CharWidth(text, at + i);
+    const size_t width = CharWidthAt(text, at + i);
     if (i + width > find.size()) return false;
     for (size_t k = 0; k < width; ++k) {
       const auto t = static_cast<unsigned char>(text[at + i + k]);
       const auto f = static_cast<unsigned char>(find[i + k]);
-      const bool same = caseSensitive || width == 2 ? t == f : FoldAscii(t) == FoldAscii(f);
+      const bool same = caseSensitive || width > 1 ? t == f : FoldAscii(t) == FoldAscii(f);
       if (!same) return false;
     }
     i += width;
@@ -118,7 +113,7 @@ std::vector<Text> SplitText(const Text& text, const Text& separator,
       i += sep.size();
       partStart = i;
     } else {
-      i += CharWidth(s, i);
+      i += CharWidthAt(s, i);
     }
   }
   if (parts.size() < limit && partStart < s.size()) parts.emplace_back(s.substr(partStart));
@@ -142,7 +137,7 @@ Text ReplaceText(const Text& text, const Text& find, const Text& replacement, in
       i += find.size();
       --remaining;
     } else {
-      const size_t width = CharWidth(s, i);
+      const size_t width = CharWidthAt(s, i);
       out.append(s, i, width);
       i += width;
     }
@@ -153,7 +148,7 @@ Text ReplaceText(const Text& text, const Text& find, const Text& replacement, in
 Text ToLowerCase(const Text& text) {
   std::string out = text.str();
   for (size_t i = 0; i < out.size();) {
-    const size_t width = CharWidth(out, i);
+    const size_t width = CharWidthAt(out, i);
     if (width == 1) out[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(out[i])));
     i += width;
   }
@@ -174,7 +169,7 @@ int32_t ToInt(const Text& text) {
   std::string folded;
   folded.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    const size_t width = CharWidth(s, i);
+    const size_t width = CharWidthAt(s, i);
     const char ascii = width == 2 ? FoldFullWidth(text.byte(i), text.byte(i + 1)) : 0;
     if (ascii) folded += ascii; else folded.append(s, i, width);
     i += width;

@@ -1,5 +1,5 @@
 // Operations on texts, byte sets and numbers. Positions and lengths count bytes; the
-// operations that say so never split a GBK double-byte character.
+// operations that say so never split a character of two or four bytes.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -43,7 +43,7 @@ Text ReplaceText(const Text& text, const Text& find, const Text& replacement = T
                  int start = 1, std::optional<int> count = std::nullopt,
                  bool caseSensitive = true);
 
-// "A".."Z" to "a".."z"; double-byte characters are left as they are.
+// "A".."Z" to "a".."z"; characters of two or four bytes are left as they are.
 Text ToLowerCase(const Text& text);
 
 ByteSet TextToBytes(const Text& text);

@@ -66,23 +66,30 @@ Result CreateDirectoryPath(const Text& path) {
   return Result::FromError(error, "无法创建文件夹“" + path + "”");
 }
 
-// An entry name comes from the archive: it must name a place below the target. Checked by
-// bytes, "/" and every 0x5C both as separators, which is stricter than any reading of the
-// name as GBK (code page 936 itself takes 0x80 as a single-byte character).
+// "..", and "..." or ". ." which Windows trims to it.
+bool IsParentPart(const std::string& part) {
+  return part.find('.') != std::string::npos && part.find_first_not_of(". ") == std::string::npos;
+}
+
+// An entry name comes from the archive: it must name a place below the target. It is cut
+// into parts by the one walker, which is how the name becomes the file's; bytes that form
+// no character are refused, as another reading of them could put a separator elsewhere.
 bool StaysInsideTarget(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;  // rooted or UNC
-  if (name.find_first_of(std::string(":\0", 2)) != std::string::npos) return false;  // drive, stream
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    std::string part = name.substr(start, end - start);
-    // "..", and "..." or ". ." which Windows trims to it.
-    if (part.find('.') != std::string::npos && part.find_first_not_of(". ") == std::string::npos)
-      return false;
-    start = end + 1;
+  const Text text(name);
+  bool exact = true;
+  ToWide(text, &exact);
+  if (!exact || name.empty()) return false;
+  std::string part;
+  for (GbkChar c : GbkChars(text)) {
+    if (c.Is(':') || c.Is('\0')) return false;  // drive, stream
+    if (c.Is('/') || c.Is('\\')) {
+      if (c.pos == 0 || IsParentPart(part)) return false;  // rooted or UNC; a way up
+      part.clear();
+      continue;
+    }
+    part.append(name, c.pos, c.width);
   }
-  return true;
+  return !IsParentPart(part);
 }
 
 struct EntryTimes {
@@ -303,11 +310,10 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
       why = EntryFailure(extraction.name(), "文件名指向目标文件夹之外，已拒绝");
       return 0;
     }
-    std::string relative = extraction.name();
-    std::replace(relative.begin(), relative.end(), '/', '\\');  // 0x2F is never a trail byte
-    const Text outputPath = base + Text(relative);
+    const Text relative(extraction.name());
+    const Text outputPath = JoinPath(base, relative);
     // A junction or symbolic link planted in the target would carry the write elsewhere.
-    if (MeetsLinkBelow(base, Text(relative), true)) {
+    if (MeetsLinkBelow(base, relative, true)) {
       why = EntryFailure(extraction.name(), "路径经过符号链接或连接点，已拒绝");
       return 0;
     }
