@@ -22,19 +22,20 @@ bool StartsWithSwitch(const std::string& s, size_t at, const char* word) {
 }
 
 // One word from `at`: up to the next blank, or a quoted stretch (quotes removed) that
-// may hold blanks. Quotes and blanks are ASCII and never a GBK trail byte (those are
-// 0x40 and up), so a byte walk is safe here.
+// may hold blanks. Walked character by character, so that a byte inside a longer
+// character is never taken for a quote or a blank.
 std::string TakeWord(const std::string& s, size_t& at) {
   std::string word;
   bool quoted = false;
-  for (; at < s.size(); ++at) {
+  for (size_t width = 1; at < s.size(); at += width) {
+    width = CharWidthAt(s, at);
     const char c = s[at];
-    if (c == '"') {
+    if (width == 1 && c == '"') {
       quoted = !quoted;
       continue;
     }
-    if (!quoted && IsBlank(c)) break;
-    word += c;
+    if (width == 1 && !quoted && IsBlank(c)) break;
+    word.append(s, at, width);
   }
   return word;
 }
@@ -75,17 +76,17 @@ SetupOptions ParseArguments(const Text& arguments) {
 }
 
 Text CommandLineArguments(bool* exact) {
-  const Text line = FromWide(std::wstring(GetCommandLineW()), exact);
-  const std::string& s = line.str();
+  // The program's name is taken off in UTF-16, so that only the arguments are converted.
+  const std::wstring line = GetCommandLineW();
   size_t at = 0;
-  // The program's name: quoted, or up to the first blank (Windows' own rule for argv[0]).
-  if (!s.empty() && s[0] == '"') {
-    const size_t close = s.find('"', 1);
-    at = close == std::string::npos ? s.size() : close + 1;
+  // Quoted, or up to the first blank (Windows' own rule for argv[0]).
+  if (!line.empty() && line[0] == L'"') {
+    const size_t close = line.find(L'"', 1);
+    at = close == std::wstring::npos ? line.size() : close + 1;
   } else {
-    while (at < s.size() && !IsBlank(s[at])) ++at;
+    while (at < line.size() && line[at] != L' ' && line[at] != L'\t') ++at;
   }
-  return Text(s.substr(at));
+  return FromWide(line.data() + at, line.size() - at, exact);
 }
 
 }  // namespace lumora

@@ -13,7 +13,7 @@ struct SetupOptions {
   bool usage = false;      // /?, or a word that is no switch of ours
   bool hasTarget = false;  // /D= was given
   Text target;             // as written, checked later like the path box
-  bool targetExact = true; // false: the folder holds characters GBK cannot hold
+  bool targetExact = true; // false: the folder held a lone surrogate, which no text holds
   Text logFile;            // /LOG=, as written
   Text unknown;            // the first word that is no switch of ours
 };
@@ -21,8 +21,8 @@ struct SetupOptions {
 // Reads the arguments, the program's own name already taken off.
 SetupOptions ParseArguments(const Text& arguments);
 
-// The process's command line without the program's name, in GBK; `exact` false when it
-// held characters GBK cannot hold.
+// The process's command line without the program's name; `exact` false when it held a
+// lone surrogate (written as "?").
 Text CommandLineArguments(bool* exact = nullptr);
 
 }  // namespace lumora

@@ -16,7 +16,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace lumora;
   bool exact = true;
   SetupOptions options = ParseArguments(CommandLineArguments(&exact));
-  options.targetExact = exact;
+  // /D= is judged on its own value: what was lost elsewhere on the line became "?", and
+  // a folder without one lost nothing.
+  options.targetExact = exact || options.target.str().find('?') == std::string::npos;
   // A relative log file name means the folder the installer was started in: the runtime
   // moves the current directory to the program's own folder when it starts.
   const Text logFile = options.logFile.empty() ? Text() : FullPath(options.logFile);

@@ -9,7 +9,7 @@
 namespace lumora {
 
 const char kUnrepresentablePath[] =
-    "安装路径中含有本安装程序无法使用的字符，请选择只含中文、英文字母和数字等常用字符的路径。";
+    "安装路径中含有不完整的 Unicode 字符（单独的代理项），本安装程序无法使用，请选择其他路径。";
 
 Result TakeTargetFolder(const Text& typed, bool exact) {
   if (!exact) return Result::Fail(kUnrepresentablePath, ERROR_BAD_PATHNAME);

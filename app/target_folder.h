@@ -6,11 +6,12 @@
 
 namespace lumora {
 
-// The program's texts are GBK: a folder name with other characters would be written
-// with "?" in their place, which names another folder or none.
+// The program's texts hold every character, but not a lone surrogate (half of a UTF-16
+// pair, which Windows allows in a name): it would be written as "?", which names another
+// folder or none.
 extern const char kUnrepresentablePath[];
 
-// Checks and normalises `typed` (`exact` false: it held characters GBK lacks), with room
+// Checks and normalises `typed` (`exact` false: it held a lone surrogate), with room
 // below it for the suite's longest entry within MAX_PATH, and makes it InstallDir.
 // InstallDir stays as it was when the folder cannot be used.
 Result TakeTargetFolder(const Text& typed, bool exact);

@@ -8,8 +8,8 @@ namespace lumora {
 // box. The program's other top-level windows are disabled while it is open and restored
 // afterwards. The chosen item's file-system path as the shell writes it (no backslash
 // added), or the empty text on cancel or for an item with no such path.
-// `lossless`, when given, says whether the folder's path is whole in GBK (false: it holds
-// characters GBK lacks, which came back as "?").
+// `lossless`, when given, says whether the path came back whole (false: it held a lone
+// surrogate, which no text holds and which came back as "?").
 Text BrowseForFolder(const Text& prompt, bool includeFiles = false, bool* lossless = nullptr);
 
 }  // namespace lumora

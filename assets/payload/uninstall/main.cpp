@@ -42,14 +42,16 @@ constexpr char kIncompleteText[] = "VantorLumora 未能完全卸载。";
 constexpr char kStillRunningText[] = "无法关闭正在运行的 Lumora。";
 constexpr char kLeftText[] = "以下项目无法删除：";
 
-bool HasSilentSwitch(const char* cmdline) {
-  const char* p = cmdline;
+// Read from the wide command line: the ANSI one turns every character of the folder's
+// name that the system's code page lacks into "?".
+bool HasSilentSwitch(const wchar_t* cmdline) {
+  const wchar_t* p = cmdline;
   while (*p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    while (*p && *p != ' ' && *p != '\t') ++p;
-    std::string token(start, p);
-    if (token == "/S" || token == "/s" || token == "-S" || token == "-s") return true;
+    while (*p == L' ' || *p == L'\t') ++p;
+    const wchar_t* start = p;
+    while (*p && *p != L' ' && *p != L'\t') ++p;
+    const std::wstring token(start, p);
+    if (token == L"/S" || token == L"/s" || token == L"-S" || token == L"-s") return true;
   }
   return false;
 }
@@ -98,9 +100,9 @@ Outcome Uninstall(const Text& install_dir) {
 }  // namespace
 }  // namespace lumora
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdline, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace lumora;
-  const bool silent = HasSilentSwitch(cmdline);
+  const bool silent = HasSilentSwitch(GetCommandLineW());
   const Text install_dir = OwnFolder();
   if (install_dir.empty()) return kExitIncomplete;
   if (!silent && ShowMessageBox(kConfirmText, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, kTitle) != kAnsweredYes)
