@@ -2,6 +2,7 @@
 
 #include "app/random_letters.h"
 #include "app/skin_wiring.h"
+#include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
 
@@ -13,8 +14,8 @@ Text ArchivePath;
 Text PresetFolder;
 
 void ChooseDefaultPaths() {
-  ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
-  InstallDir = PresetFolder.empty() ? ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora") : PresetFolder;
+  ArchivePath = JoinPath(GetSpecialFolder(11), RandomLetters(16, 2) + ".zip");
+  InstallDir = PresetFolder.empty() ? JoinPath(ReadEnvVar("ProgramFiles"), "VantorLumora") : PresetFolder;
 }
 
 void CreateGlobals() { SkinCreateObjects(); }

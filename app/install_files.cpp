@@ -43,14 +43,22 @@ bool CreateShortcuts() {
     all = false;
     AppendLog("【创建快捷方式】 失败：" + path);
   };
-  link(GetSpecialFolder(kDesktopFolder) + "VantorLumora", mainProgram);
-  Text menuFolder = GetSpecialFolder(kStartMenuFolder) + "\\VantorLumora\\";
-  if (!EnsureDirectory(menuFolder)) {
+  // A shell folder that cannot be read is empty: a name joined to it would be relative.
+  const Text desktop = GetSpecialFolder(kDesktopFolder);
+  if (desktop.empty()) {
+    all = false;
+    AppendLog("【创建快捷方式】 无法读取桌面文件夹");
+  } else {
+    link(JoinPath(desktop, "VantorLumora"), mainProgram);
+  }
+  const Text startMenu = GetSpecialFolder(kStartMenuFolder);
+  Text menuFolder = WithTrailingBackslash(JoinPath(startMenu, "VantorLumora"));
+  if (startMenu.empty() || !EnsureDirectory(menuFolder)) {
     AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
     return false;
   }
-  link(menuFolder + "VantorLumora", mainProgram);
-  link(menuFolder + "卸载Lumora", JoinPath(InstallDir, "uninstall.exe"));
+  link(JoinPath(menuFolder, "VantorLumora"), mainProgram);
+  link(JoinPath(menuFolder, "卸载Lumora"), JoinPath(InstallDir, "uninstall.exe"));
   return all;
 }
 
