@@ -179,8 +179,14 @@ int main() {
     bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                          reinterpret_cast<void**>(&link))) &&
               SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-              SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) &&
-              SUCCEEDED(link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH));
+              SUCCEEDED(file->Load(wide.c_str(), STGM_READ));
+    // The ID list keeps every name in UTF-16; Wine writes the link's other copy of the
+    // path in the ANSI code page only, where letters it lacks read "?".
+    PIDLIST_ABSOLUTE items = nullptr;
+    const bool fromItems = ok && SUCCEEDED(link->GetIDList(&items)) && items &&
+                           SHGetPathFromIDListW(items, target);
+    if (items) CoTaskMemFree(items);
+    if (ok && !fromItems) ok = SUCCEEDED(link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH));
     if (file) file->Release();
     if (link) link->Release();
     if (!ok) return 1;

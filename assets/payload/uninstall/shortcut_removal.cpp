@@ -30,7 +30,13 @@ Text LinkTarget(const Text& link_path) {
   if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out())))) return Text();
   if (FAILED(file->Load(ToWide(link_path).c_str(), STGM_READ))) return Text();
   wchar_t target[MAX_PATH] = L"";
-  if (link->GetPath(target, MAX_PATH, nullptr, 0) != S_OK) return Text();
+  // The ID list names every folder in UTF-16. Wine 8 writes the link's other copy of the
+  // path (what GetPath reads) in the ANSI code page only, so a target under "C:\게임" would
+  // read "C:\??" there and the link would be taken for someone else's.
+  PIDLIST_ABSOLUTE items = nullptr;
+  const bool fromItems = SUCCEEDED(link->GetIDList(&items)) && items && SHGetPathFromIDListW(items, target);
+  if (items) CoTaskMemFree(items);
+  if (!fromItems && link->GetPath(target, MAX_PATH, nullptr, 0) != S_OK) return Text();
   return FromWideZ(target);
 }
 
