@@ -110,8 +110,9 @@ def refused_paths(display):
         try:
             to_state1(inst)
             before = inst.log_messages()
-            # The last one holds a character GBK cannot hold: pasted, as no key types it.
-            for typed in cases + ["C:\\Games\\\U0001F600 Lumora"]:
+            # The last one holds letters GBK lacks, pasted as no key types them: refused for
+            # its "|" alone.
+            for typed in cases + ["C:\\게임\\Größe|\U0001F600"]:
                 if typed.isascii():
                     inst.type_path(typed)
                 else:
@@ -120,7 +121,7 @@ def refused_paths(display):
                 inst.click("next")
                 box = inst.wait_until(inst.box, f"the box for {typed!r}")
                 assert box[0] == "安装路径" and box[1], (typed, box)
-                assert typed.isascii() or "无法使用的字符" in box[1], box
+                assert typed.isascii() or "不能使用的字符（< > :" in box[1], box
                 inst.probe("box-ok")
                 inst.wait_until(lambda: inst.box() is None, "the box to close")
                 state = inst.state()
