@@ -65,7 +65,7 @@ def press_escape(display, r):
 
 
 def archive_letters(archive):
-    m = re.fullmatch(r"(.*\\)\\([A-Za-z]{16})\.zip", archive)
+    m = re.fullmatch(r"(.*[^\\]\\)([A-Za-z]{16})\.zip", archive)  # one backslash after the folder
     return m.group(2) if m else None
 
 
@@ -114,7 +114,7 @@ def check_layout(r):
           re.fullmatch(r"C:\\Program Files( \(x86\))?\\VantorLumora", r["installdir"][0]) is not None,
           r["installdir"])
     letters = archive_letters(r["archive"][0])
-    check("archive path: temp folder, two backslashes, 16 alternating letters",
+    check("archive path: temp folder, one backslash, 16 alternating letters",
           letters is not None and all(c.islower() if i % 2 == 0 else c.isupper() for i, c in enumerate(letters)),
           r["archive"])
 
