@@ -14,7 +14,7 @@ Text PresetFolder;
 
 void ChooseDefaultPaths() {
   ArchivePath = ConcatText(GetSpecialFolder(11), "\\", RandomLetters(16, 2), ".zip");
-  InstallDir = PresetFolder.empty() ? ConcatText(ReadEnvVar("ProgramFiles"), "\\VantorLumora") : PresetFolder;
+  InstallDir = PresetFolder.empty() ? ConcatText(ProgramFilesFolder(), "\\VantorLumora") : PresetFolder;
 }
 
 void CreateGlobals() { SkinCreateObjects(); }

@@ -21,7 +21,8 @@ def typed_path_with_space_and_chinese(display):
     typed = r"C:\Program Files\中文 目录"
     with winebench.Prefix() as prefix:
         # No desktop shell to ask at stage 2 (its process ended below, and its window list
-        # cannot be started again): the suite is started directly, and the log says so.
+        # cannot be started again): nothing is started with the installer's rights; the log
+        # box and the log say to start it from its link.
         code, out = prefix.run("reg", "delete", r"HKCR\CLSID\{9BA05972-F6A8-11CF-A442-00A0C90A8F39}", "/f")
         assert code == 0, out
         inst = Installer(prefix, display, args=[r"/LOG=C:\setup.log"])
@@ -44,13 +45,13 @@ def typed_path_with_space_and_chinese(display):
             # The desktop shell goes away (as when no one is signed in to a desktop).
             code, out = prefix.run("taskkill", "/f", "/im", "explorer.exe")
             inst.click("next")
+            start_from_link = "无法通过桌面外壳启动Lumora，请从开始菜单或桌面上的快捷方式启动！"
+            inst.wait_until(lambda: inst.log_messages()[1][-1:] == [start_from_link], "the last line")
             assert inst.wait_exit(30) == 0
-            # The quoted command line started the program under the path with a space.
             code, out = inst.probe("process", "Lumora.exe")
-            assert code == 0, "Lumora.exe was not started"
-            assert out.split("\n")[1].replace("\\\\", "\\").lower() == (typed + "\\Lumora.exe").lower(), out
+            assert code != 0, "Lumora.exe was started by the installer: " + out
             log = read_log_file(prefix.drive_c("setup.log"))
-            assert "无法通过桌面外壳启动Lumora，已直接启动！" in log, log
+            assert start_from_link in log, log
             assert archives_in_temp(prefix) == []
         finally:
             inst.kill()
