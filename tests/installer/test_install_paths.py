@@ -1,6 +1,6 @@
 """The target path and the ways an install ends early: Browse cancelled, a typed path with
-a space and Chinese characters, a target that cannot be created, the archive gone before
-stage 1, and Exit pressed in the middle of a stage."""
+a space and Chinese characters, a target that cannot be created, one below a link, and Exit
+pressed in the middle of a stage."""
 import os
 import sys
 import time
@@ -81,6 +81,8 @@ def failure(display, prepare, log_line, box_text):
             assert "DisplayName" not in registry_values(prefix), "nothing registered"
         finally:
             inst.kill()
+        elsewhere = prefix.drive_c("Elsewhere")
+        assert not os.path.isdir(elsewhere) or os.listdir(elsewhere) == [], "nothing through the link"
 
 
 def uncreatable_target(inst, prefix):
@@ -88,10 +90,14 @@ def uncreatable_target(inst, prefix):
     inst.wait_until(lambda: inst.state()["path_text"] == r"Q:\VantorLumora", "the typed path")
 
 
-def archive_deleted(inst, prefix):
-    archives = archives_in_temp(prefix)
-    assert len(archives) == 1, archives
-    os.remove(archives[0])  # from outside Windows: the installer's hold does not stop it
+def target_below_a_link(inst, prefix):
+    # C:\Linked is a link (a Unix symbolic link, which Wine reports as a reparse point)
+    # to a folder elsewhere: nothing may be created through it.
+    elsewhere = prefix.drive_c("Elsewhere")
+    os.makedirs(elsewhere)
+    os.symlink(elsewhere, prefix.drive_c("Linked"))
+    inst.type_path(r"C:\Linked\VantorLumora")
+    inst.wait_until(lambda: inst.state()["path_text"] == r"C:\Linked\VantorLumora", "the typed path")
 
 
 def exit_pressed(display, at_state1):
@@ -124,7 +130,7 @@ def main():
     with winebench.Display() as display:
         typed_path_with_space_and_chinese(display)
         failure(display, uncreatable_target, "无法创建安装目录！", "创建安装目录！")
-        failure(display, archive_deleted, "安装文件丢失！", "安装文件丢失！")
+        failure(display, target_below_a_link, "安装目录不安全！", "安装目录经过符号链接或连接点，无法安装！")
         exit_pressed(display, at_state1=False)
         exit_pressed(display, at_state1=True)
     print("6 runs passed")

@@ -91,8 +91,8 @@ def silent_to_a_missing_drive():
 
 
 def unusable_log_files():
-    """/LOG= naming a file that cannot be opened, a second hard link of another file, or a
-    link: nothing is installed, exit code 2, the named file untouched, and the reason in
+    """/LOG= naming a file that cannot be opened, or a second hard link of another file:
+    nothing is installed, exit code 2, the named file untouched, and the reason in
     the log file kept in the temporary folder."""
     victim_text = b"someone's file"
 
@@ -106,14 +106,9 @@ def unusable_log_files():
         os.link(victim, prefix.drive_c("setup.log"))
         return r"C:\setup.log", victim
 
-    def symbolic_link(prefix):
-        victim = prefix.drive_c("victim.txt")
-        with open(victim, "wb") as f:
-            f.write(victim_text)
-        os.symlink(victim, prefix.drive_c("setup.log"))
-        return r"C:\setup.log", victim
-
-    for prepare in (missing_folder, hard_link, symbolic_link):
+    # A file that is a link cannot be shown: Wine opens a Linux link's target as a plain
+    # file. The refusal of a reparse point is the same check through the same handle.
+    for prepare in (missing_folder, hard_link):
         with winebench.Prefix() as prefix:
             log_file, victim = prepare(prefix)
             proc = run(prefix, "/S", "/LOG=" + log_file)
@@ -158,7 +153,7 @@ def main():
     unusable_log_files()
     with winebench.Display() as display:
         usage(display)
-    print("8 runs passed")
+    print("7 runs passed")
     return 0
 
 

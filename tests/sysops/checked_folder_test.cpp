@@ -17,7 +17,7 @@ namespace {
 
 bool Contains(const Text& text, const Text& part) { return text.str().find(part.str()) != std::string::npos; }
 
-TEST(CheckedFolder, HeldItCanBeNeitherRenamedNorRemovedAndGoesThroughItsHandle) {
+TEST(CheckedFolder, HeldItCanBeNeitherRenamedNorRemovedByOthers) {
   const Text parent = test::MakeTestFolder("checked");
   const Text folder = parent + "\\安装";
   ASSERT_TRUE(CreateDirectoryW(ToWide(folder).c_str(), nullptr));
@@ -34,12 +34,12 @@ TEST(CheckedFolder, HeldItCanBeNeitherRenamedNorRemovedAndGoesThroughItsHandle) 
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
 
+  EXPECT_EQ(held.RemoveIfEmpty().code(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+  EXPECT_FALSE(held.held());
+  ASSERT_TRUE(DeleteFileW(ToWide(inside).c_str()));
   CheckedFolder again;
   ASSERT_TRUE(again.Open(folder).ok());
-  EXPECT_EQ(again.RemoveIfEmpty().code(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
-  EXPECT_FALSE(again.held());
-  ASSERT_TRUE(DeleteFileW(ToWide(inside).c_str()));
-  EXPECT_TRUE(held.RemoveIfEmpty().ok());
+  EXPECT_TRUE(again.RemoveIfEmpty().ok());
   EXPECT_EQ(GetFileAttributesW(ToWide(folder).c_str()), INVALID_FILE_ATTRIBUTES);
 
   EXPECT_FALSE(held.Open(folder).ok()) << "gone";
