@@ -1,44 +1,31 @@
 #include "app/ensure_directory.h"
 
-#include <windows.h>
-
 #include "runtime/paths.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
 
-std::vector<Text> DirectoryPrefixes(const Text& path) {
-  const size_t n = path.size();
-  size_t start = 0;
-  if (n >= 2 && path.byte(1) == ':') start = 2;  // drive letter
-  // UNC "\\server\share\": neither part can be created.
-  const bool unc = n >= 2 && path.byte(0) == '\\' && path.byte(1) == '\\';
-  size_t skipSeparators = unc ? 4 : 0;
-  if (!unc)
-    while (start < n && path.byte(start) == '\\') ++start;  // the root
-
-  std::vector<Text> prefixes;
-  for (GbkChar c : GbkChars(path)) {
-    if (c.pos < start || !c.Is('\\')) continue;
-    if (skipSeparators > 0) {
-      --skipSeparators;
-      continue;
-    }
-    prefixes.push_back(Text(path.c_str(), c.pos + 1));
-  }
-  return prefixes;
-}
+namespace {
 
 // MakeSureDirectoryPathExists splits byte by byte in a 260-byte buffer, so a GBK
 // character with trail byte "\" would cut a directory name in two.
-bool EnsureDirectory(Text& path, std::vector<Text>* created) {
+bool CreateLevels(Text& path, std::vector<Text>* created, FolderCreation& how) {
   path = WithTrailingBackslash(path);
   for (const Text& directory : DirectoryPrefixes(path)) {
-    if (CreateDirectoryW(ToWide(directory).c_str(), nullptr)) {
+    const std::wstring wide = ToWide(directory);
+    BOOL made = how.create(wide.c_str(), how.security);
+    DWORD error = made ? ERROR_SUCCESS : GetLastError();
+    if (!made && how.security && !how.volumeKeepsPermissions && error != ERROR_ALREADY_EXISTS &&
+        !IsDirectory(directory)) {
+      // No permissions on this drive: the descriptor cannot be the reason to stop.
+      made = how.create(wide.c_str(), nullptr);
+      error = made ? ERROR_SUCCESS : GetLastError();
+      if (made) how.unprotected = true;
+    }
+    if (made) {
       if (created) created->push_back(directory);
       continue;
     }
-    const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS) continue;
     // Some existing directories answer "access denied" rather than "already exists".
     if (!IsDirectory(directory)) {
@@ -47,6 +34,18 @@ bool EnsureDirectory(Text& path, std::vector<Text>* created) {
     }
   }
   return IsDirectory(path);
+}
+
+}  // namespace
+
+bool EnsureDirectory(Text& path, std::vector<Text>* created) {
+  FolderCreation plain;
+  return CreateLevels(path, created, plain);
+}
+
+Result EnsureProtectedDirectory(Text& path, std::vector<Text>& created, FolderCreation& how) {
+  if (CreateLevels(path, &created, how)) return Result::Ok();
+  return Result::FromLastError("无法创建目录 " + path);
 }
 
 }  // namespace lumora

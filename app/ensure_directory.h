@@ -1,7 +1,11 @@
 // Creating a directory path level by level.
 #pragma once
+#include <windows.h>
+
 #include <vector>
 
+#include "runtime/paths.h"
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -12,9 +16,21 @@ namespace lumora {
 // call created, shortest first, so that a failed installation can take them back.
 bool EnsureDirectory(Text& path, std::vector<Text>* created = nullptr);
 
-// The directories EnsureDirectory creates, shortest first, each ending in "\": every
-// prefix up to a backslash, skipping the drive ("C:\"), the root ("\") and the server
-// and share of a UNC path. GBK trail bytes 0x5C are not separators.
-std::vector<Text> DirectoryPrefixes(const Text& path);
+using CreateDirectoryCall = BOOL(WINAPI*)(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
+
+// How the installation folder's missing levels are made: each with `security` in
+// CreateDirectoryW's call, so that it is protected from its first moment.
+struct FolderCreation {
+  SECURITY_ATTRIBUTES* security = nullptr;
+  // Where the volume keeps no permissions (FAT, exFAT) a level the system will not make
+  // with the descriptor is made without one, and `unprotected` says so; elsewhere that
+  // failure is the result.
+  bool volumeKeepsPermissions = true;
+  CreateDirectoryCall create = CreateDirectoryW;  // tests see what is passed
+  bool unprotected = false;
+};
+
+// EnsureDirectory for the installation folder: the cause of a failure as a Result.
+Result EnsureProtectedDirectory(Text& path, std::vector<Text>& created, FolderCreation& how);
 
 }  // namespace lumora

@@ -15,7 +15,7 @@ Text PresetFolder;
 
 void ChooseDefaultPaths() {
   ArchivePath = JoinPath(GetSpecialFolder(11), RandomLetters(16, 2) + ".zip");
-  InstallDir = PresetFolder.empty() ? JoinPath(ReadEnvVar("ProgramFiles"), "VantorLumora") : PresetFolder;
+  InstallDir = PresetFolder.empty() ? JoinPath(ProgramFilesFolder(), "VantorLumora") : PresetFolder;
 }
 
 void CreateGlobals() { SkinCreateObjects(); }

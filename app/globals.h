@@ -17,7 +17,7 @@ extern Text PresetFolder;
 extern Text ArchivePath;
 
 // The archive's random name in the temporary directory, and the default target: the
-// folder given with /D=, or VantorLumora under ProgramFiles.
+// folder given with /D=, or VantorLumora in the system's folder for programs.
 void ChooseDefaultPaths();
 
 void CreateGlobals();

@@ -1,6 +1,7 @@
-// Files the elevated installer writes into the user's temporary directory, where an
-// unelevated program could put a file or link of the same name first, or swap the file
-// before it is used.
+// Files the elevated installer writes into the person's temporary directory, where an
+// unelevated program could put a file or link of the same name first, or re-point the
+// folder to somewhere else between two steps. Such a file is opened once, when it is
+// created, and everything after that goes through that handle: never its name again.
 #pragma once
 #include "runtime/byte_set.h"
 #include "runtime/result.h"
@@ -9,10 +10,31 @@
 
 namespace lumora {
 
-// Creates `path`, which must not exist yet (ERROR_FILE_EXISTS otherwise), writes `data`,
-// then keeps the file open for reading with FILE_SHARE_READ only: others may still read
-// it but can no longer write, rename or delete it while `held` lives. The file is read
-// back once held, so a swap between the write and the hold is caught.
-Result WriteAndHoldNewFile(const Text& path, ByteSpan data, FileHandle& held);
+class HeldFile {
+ public:
+  HeldFile() = default;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile() { Release(); }
+
+  // Creates `path`, which must not exist yet (ERROR_FILE_EXISTS otherwise, the file there
+  // left alone), and writes `data`; the file position is after it. While held, others
+  // may read it but not write, rename or delete it.
+  Result CreateNew(const Text& path, ByteSpan data);
+
+  bool held() const { return handle_.valid(); }
+  HANDLE handle() const { return handle_.get(); }
+  const Text& path() const { return path_; }
+
+  // Deletes the file through the handle and lets go: the file this object created, even
+  // when its name now leads elsewhere.
+  Result Remove();
+  // Lets go and keeps the file.
+  void Release() { handle_.reset(); }
+
+ private:
+  FileHandle handle_;
+  Text path_;
+};
 
 }  // namespace lumora

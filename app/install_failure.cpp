@@ -29,8 +29,6 @@ void FailInstall(const Text& logLine, const Text& boxText, const Result& cause) 
   if (!cause.ok()) box += "\r\n\r\n原因：" + DescribeCause(cause);
   if (!LogFilePath().empty()) box += "\r\n\r\n日志文件：" + LogFilePath();
   ShowMessageBox(box, MB_ICONERROR, "错误");
-  // The destroy handler deletes the archive, which it cannot while we hold it.
-  ReleaseArchiveHold();
   DestroyWindowOrControl(kMainWindow, WindowSelf);
   // Let the destruction run now: the program ends inside it, before any later step.
   ProcessEvents();

@@ -13,6 +13,7 @@
 #include "app/run_mode.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
+#include "runtime/checked_folder.h"
 #include "runtime/files.h"
 #include "runtime/folder_security.h"
 #include "runtime/paths.h"
@@ -27,9 +28,16 @@ namespace {
 constexpr int kDesktopFolder = 3;
 constexpr int kStartMenuFolder = 5;
 
+// The installation folder for the rest of the run, checked once: extraction, the undo
+// and the links go through it, and while it is held no link can take its place.
+CheckedFolder& InstallFolder() {
+  static CheckedFolder folder;
+  return folder;
+}
+
 // A failure after writing began: take back what this run wrote, then the failure path.
 void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
-  for (const Text& left : undo.Undo()) LogDetail("未能撤销：" + left);
+  for (const Text& left : undo.Undo(InstallFolder())) LogDetail("未能撤销：" + left);
   FailInstall(logLine, boxText, cause);
 }
 
@@ -43,23 +51,56 @@ bool CreateShortcuts() {
     all = false;
     AppendLog("【创建快捷方式】 失败：" + path);
   };
+  // The person's own folders: one that is a link would carry the elevated write elsewhere.
+  auto linkFree = [&](const Text& folder) {
+    const Result checked = RefuseLinksOnTheWay(folder);
+    if (checked) return true;
+    AppendLog("【创建快捷方式】 文件夹不安全，未创建：" + folder);
+    LogCause(checked);
+    return false;
+  };
   // A shell folder that cannot be read is empty: a name joined to it would be relative.
   const Text desktop = GetSpecialFolder(kDesktopFolder);
   if (desktop.empty()) {
     all = false;
     AppendLog("【创建快捷方式】 无法读取桌面文件夹");
-  } else {
+  } else if (linkFree(desktop)) {
     link(JoinPath(desktop, "VantorLumora"), mainProgram);
+  } else {
+    all = false;
   }
   const Text startMenu = GetSpecialFolder(kStartMenuFolder);
   Text menuFolder = WithTrailingBackslash(JoinPath(startMenu, "VantorLumora"));
-  if (startMenu.empty() || !EnsureDirectory(menuFolder)) {
+  if (startMenu.empty() || !linkFree(startMenu)) {
     AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
     return false;
   }
+  if (!EnsureDirectory(menuFolder)) {
+    AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
+    return false;
+  }
+  if (!linkFree(menuFolder)) return false;
   link(JoinPath(menuFolder, "VantorLumora"), mainProgram);
   link(JoinPath(menuFolder, "卸载Lumora"), JoinPath(InstallDir, "uninstall.exe"));
   return all;
+}
+
+// Creates the missing levels of InstallDir, each protected from its first moment.
+bool CreateInstallFolder(InstallUndo& undo, ProgramSecurity& security, bool keepsPermissions) {
+  FolderCreation how;
+  how.security = security.attributes();
+  how.volumeKeepsPermissions = keepsPermissions;
+  Text dir = InstallDir;
+  std::vector<Text> created;
+  const Result made = EnsureProtectedDirectory(dir, created, how);
+  undo.NoteCreatedFolders(created);
+  if (!made) {
+    FailAndUndo(undo, "无法创建安装目录！", "创建安装目录！", made);
+    return false;
+  }
+  // A drive without permissions (FAT) cannot have them; the installation goes on.
+  if (how.unprotected) AppendLog("无法设置安装目录的权限！");
+  return true;
 }
 
 }  // namespace
@@ -68,30 +109,32 @@ bool InstallFiles() {
   // A copy running from the chosen target would hold its files.
   if (!StopProgramsIn({InstallDir})) return false;
   InstallUndo undo;
+  // Nothing is created below a link: it would carry the whole installation elsewhere.
+  const Result noLinks = RefuseLinksOnTheWay(InstallDir);
+  if (!noLinks) {
+    FailInstall("安装目录不安全！", "安装目录经过符号链接或连接点，无法安装！", noLinks);
+    return false;
+  }
   const bool existed = IsDirectory(InstallDir);
   const bool createdFolder = !existed || RecordedAsCreated(InstallDir);
-  if (!existed) {
-    Text dir = InstallDir;
-    std::vector<Text> created;
-    const bool made = EnsureDirectory(dir, &created);
-    undo.NoteCreatedFolders(created);
-    if (!made) {
-      const Result cause = Result::FromLastError("无法创建目录 " + InstallDir);
-      FailAndUndo(undo, "无法创建安装目录！", "创建安装目录！", cause);
+  const bool keepsPermissions = VolumeKeepsPermissions(InstallDir);
+  ProgramSecurity security;
+  const Result built = security.Build();
+  if (!built) {
+    if (keepsPermissions) {
+      FailInstall("无法设置安装目录的权限！", "无法设置安装目录的权限！", built);
       return false;
     }
-    // The topmost folder we made; those below inherit from it. A folder that was there
-    // before keeps its own permissions.
-    if (!created.empty()) {
-      Result protectedFolder = ProtectAsProgramFolder(created.front());
-      if (!protectedFolder) {
-        // A drive without permissions (FAT) cannot have them; the installation goes on.
-        AppendLog("无法设置安装目录的权限！");
-        LogCause(protectedFolder);
-      }
-    }
+    AppendLog("无法设置安装目录的权限！");
+    LogCause(built);
   }
-  if (!FileExists(ArchivePath)) {
+  if (!existed && !CreateInstallFolder(undo, security, keepsPermissions)) return false;
+  const Result checked = InstallFolder().Open(InstallDir);
+  if (!checked) {
+    FailAndUndo(undo, "安装目录不安全！", "安装目录不安全，无法安装！", checked);
+    return false;
+  }
+  if (ReleasedArchive() == INVALID_HANDLE_VALUE) {
     FailAndUndo(undo, "安装文件丢失！", "安装文件丢失！", Result::Fail("找不到 " + ArchivePath, ERROR_FILE_NOT_FOUND));
     return false;
   }
@@ -105,9 +148,12 @@ bool InstallFiles() {
   Result why = Result::Ok();
   {
     BenchSpan span("extract");
-    extracted = ExtractZipArchive(ArchivePath, InstallDir, nullptr, nullptr, &why);
+    ZipOptions options;
+    // A folder this run made passes its protection on; in one that was there before (a
+    // typed C:\Games) each new file and folder carries it itself.
+    if (existed) options.security = security.attributes();
+    extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options, &why);
   }
-  ReleaseArchiveHold();
   if (extracted != 1) {
     FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
     return false;

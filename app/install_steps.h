@@ -2,6 +2,8 @@
 // error box that says why and where the log file is, and closes the window, which ends
 // the program with exit code 2; it then returns false and nothing after it may run.
 #pragma once
+#include <windows.h>
+
 #include <vector>
 
 #include "runtime/result.h"
@@ -16,12 +18,13 @@ bool KillRunningInstance();
 // other; fails the installation when one cannot be stopped.
 bool StopProgramsIn(const std::vector<Text>& folders);
 
-// Writes the built-in archive to ArchivePath and holds it until it has been extracted.
+// Writes the built-in archive to ArchivePath as a new file and holds it for the run.
 bool ReleaseArchive();
-// Lets go of the archive held since ReleaseArchive, so it can be deleted.
-void ReleaseArchiveHold();
-// At the end: lets go of the archive and deletes it, only if this run created it (a
-// file of that name that was there before is not ours).
+// The archive ReleaseArchive wrote, open for reading; INVALID_HANDLE_VALUE before that.
+HANDLE ReleasedArchive();
+// At the end: deletes the archive through the handle that created it, if this run
+// created one (a file of that name that was there before is not ours, nor one that a
+// re-pointed temporary folder now shows under that name).
 void RemoveReleasedArchive();
 
 // Removes the entries of the registered older installation, nothing else.

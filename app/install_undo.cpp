@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/installation_record.h"
+#include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
@@ -28,11 +29,30 @@ void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& en
     if (!Exists(JoinPath(dir, folder))) new_folders_.push_back(folder);
 }
 
-std::vector<Text> InstallUndo::Undo() const {
+std::vector<Text> InstallUndo::Undo(CheckedFolder& folder) const {
   RemovalReport report;
-  for (const Text& file : new_files_) RemoveInstalledFile(JoinPath(dir_, file), LockedFile::kLeave, report);
-  for (const Text& folder : new_folders_) RemoveFolderIfEmpty(JoinPath(dir_, folder), report);
-  for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) RemoveFolderIfEmpty(*it, report);
+  const bool checked = folder.held() && IsSamePath(folder.path(), dir_);
+  for (const Text& file : new_files_) {
+    if (checked && !MeetsLinkBelow(dir_, file, false))
+      RemoveInstalledFile(JoinPath(dir_, file), LockedFile::kLeave, report);
+    else
+      report.CouldNotRemove(JoinPath(dir_, file));
+  }
+  for (const Text& below : new_folders_) {
+    if (checked && !MeetsLinkBelow(dir_, below, true))
+      RemoveFolderIfEmpty(JoinPath(dir_, below), report);
+    else
+      report.CouldNotRemove(JoinPath(dir_, below));
+  }
+  for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
+    if (folder.held() && IsSamePath(*it, folder.path())) {
+      RemoveFolderIfEmpty(folder, report);
+    } else if (RefuseLinksOnTheWay(*it)) {
+      RemoveFolderIfEmpty(*it, report);
+    } else {
+      report.CouldNotRemove(*it);
+    }
+  }
   std::vector<Text> left = report.left();
   if (registration_begun_ && !DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey))
     left.push_back(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey);

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "runtime/checked_folder.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -17,9 +18,11 @@ class InstallUndo {
   // Registration began: the uninstall key is taken back too.
   void NoteRegistrationBegun() { registration_begun_ = true; }
 
-  // Removes the noted new files, then the new folders when empty, then the key.
+  // Removes the noted new files, then the new folders when empty, then the key. Files go
+  // only through `folder`, the checked installation folder (none when it is not held),
+  // never through a link below it; the installation folder itself through its handle.
   // Returns what could not be removed.
-  std::vector<Text> Undo() const;
+  std::vector<Text> Undo(CheckedFolder& folder) const;
 
  private:
   Text dir_;

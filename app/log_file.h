@@ -3,6 +3,7 @@
 // still be read after the window has gone. A failed installation keeps it; a run that
 // failed nothing removes it, so a good run leaves nothing behind.
 #pragma once
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -12,14 +13,16 @@ namespace lumora {
 void WriteLogFileLine(const Text& line);
 
 // Writes the log to `path` instead (appending to what is there) and keeps it also after
-// a good run: the administrator asked for it. Call before the first line. False when the
-// file cannot be opened; the log then goes to the temporary directory as usual.
-bool UseLogFile(const Text& path);
+// a good run: the administrator asked for it. Call before the first line. Fails with the
+// cause when the file cannot be opened, or is a link or has a second hard link; the log
+// then goes to the temporary directory as usual.
+Result UseLogFile(const Text& path);
 
 // The file's path, "" before the first line or when it could not be created.
 Text LogFilePath();
 
-// Closes the file; deletes it unless `keep` (or it was asked for by name).
+// Closes the file; deletes it (through its handle) unless `keep` or it was asked for by
+// name.
 void CloseLogFile(bool keep);
 
 }  // namespace lumora

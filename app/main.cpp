@@ -31,7 +31,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ShowUsage(options);
     ExitProgram(kExitUsage);
   }
-  if (!logFile.empty()) UseLogFile(logFile);
+  if (!logFile.empty()) {
+    const Result opened = UseLogFile(logFile);
+    if (!opened) ExitProgram(RefuseLogFile(options, opened));
+  }
   if (options.silent) ExitProgram(RunSilentInstall(options));
 
   PresetFolder = options.target;

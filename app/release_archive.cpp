@@ -15,17 +15,16 @@ namespace lumora {
 namespace {
 // Names tried before giving up; a taken name is left alone and a new one drawn.
 constexpr int kNameAttempts = 16;
-// The released archive, open for reading only, from its writing until its extraction.
-FileHandle archiveHold;
-// Whether ArchivePath names a file this run created.
-bool archiveCreated = false;
+// The released archive, held from its writing until the end of the run: extraction reads
+// it and the end deletes it through this handle alone.
+HeldFile archive;
 }  // namespace
 
 bool ReleaseArchive() {
   Result released = Result::Fail("no attempt");
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (attempt > 0) ArchivePath = JoinPath(ParentFolder(ArchivePath), RandomLetters(16, 2) + ".zip");
-    released = WriteAndHoldNewFile(ArchivePath, PayloadArchive, archiveHold);
+    released = archive.CreateNew(ArchivePath, PayloadArchive);
     if (released || released.code() != ERROR_FILE_EXISTS) break;
     LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
   }
@@ -33,19 +32,17 @@ bool ReleaseArchive() {
     FailInstall("无法释放安装文件！", "释放安装文件失败！", released);
     return false;
   }
-  archiveCreated = true;
   AppendLog("释放安装文件成功！");
   LogDetail("安装文件：" + ArchivePath);
   TimedWait(500);
   return true;
 }
 
-void ReleaseArchiveHold() { archiveHold.reset(); }
+HANDLE ReleasedArchive() { return archive.held() ? archive.handle() : INVALID_HANDLE_VALUE; }
 
 void RemoveReleasedArchive() {
-  ReleaseArchiveHold();
-  if (archiveCreated) RemoveFile(ArchivePath);
-  archiveCreated = false;
+  const Result removed = archive.Remove();
+  if (!removed) LogCause(removed);
 }
 
 }  // namespace lumora

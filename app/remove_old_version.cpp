@@ -6,6 +6,7 @@
 #include "app/log.h"
 #include "app/payload_entry_list.h"
 #include "app/timed_wait.h"
+#include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"
 #include "runtime/paths.h"
 
@@ -42,11 +43,20 @@ void RemoveOldInstallation(const Text& dir) {
     LogDetail("目录：" + dir);
     return;
   }
+  // Held while its entries go: it cannot be swapped for a link between check and delete.
+  CheckedFolder folder;
+  const Result checked = folder.Open(dir);
+  if (!checked) {
+    AppendLog("旧版本目录不安全，已跳过卸载！");
+    LogCause(checked);
+    return;
+  }
   const InstalledEntries installed = ReadInstalledEntries(dir, PayloadEntryList());
   LogDetail(Text(SourceName(installed.source)) + "：" + dir);
   RemovalReport report;
   // The new files are written next: a locked old file must not be deleted at restart.
-  RemoveEntries(dir, installed.entries, LockedFile::kLeave, installed.removeFolder, report);
+  RemoveEntries(dir, installed.entries, LockedFile::kLeave, false, report);
+  if (installed.removeFolder) RemoveFolderIfEmpty(folder, report);
   for (const Text& left : report.left()) AppendLog("旧版本文件无法删除：" + left);
   LogList("保留（含有其他文件）：", report.kept_folders());
 }

@@ -17,7 +17,7 @@ constexpr DWORD kExitWaitMs = 5000;
 }  // namespace
 
 bool StopProgramsIn(const std::vector<Text>& folders) {
-  const std::vector<DWORD> running = FindProgramsIn("Lumora.exe", folders);
+  const std::vector<RunningProgram> running = FindProgramsIn("Lumora.exe", folders);
   if (running.empty()) return true;
   AppendLog("发现Lumora正在运行，正在强制关闭！......");
   LogDetail("正在运行的Lumora.exe：" + ToText(static_cast<int64_t>(running.size())) + " 个");

@@ -47,6 +47,21 @@ int RunSilentInstall(const SetupOptions& options) {
   return failed ? kExitInstallFailed : kExitDone;
 }
 
+int RefuseLogFile(const SetupOptions& options, const Result& why) {
+  const Text line = "无法使用指定的日志文件，未进行安装！";
+  LogDetail(line);
+  LogCause(why);
+  const Text kept = LogFilePath();
+  CloseLogFile(true);
+  // Without a window the kept log file in the temporary folder and the exit code say it.
+  if (!options.silent) {
+    Text box = line + "\r\n\r\n原因：" + DescribeCause(why);
+    if (!kept.empty()) box += "\r\n\r\n日志文件：" + kept;
+    ShowMessageBox(box, MB_ICONERROR, "错误");
+  }
+  return kExitInstallFailed;
+}
+
 void ShowUsage(const SetupOptions& options) {
   Text text = kUsageText;
   if (!options.unknown.empty()) text = "不认识的参数：" + options.unknown + "\r\n\r\n" + text;

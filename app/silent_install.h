@@ -1,5 +1,6 @@
 // Installing from the command line, without a window.
 #pragma once
+#include "runtime/result.h"
 #include "app/command_line.h"
 
 namespace lumora {
@@ -10,6 +11,11 @@ namespace lumora {
 int RunSilentInstall(const SetupOptions& options);
 
 // The short usage box, in the program's own language.
+// The log file named with /LOG= cannot be used: the cause goes to the log file in the
+// temporary directory, which is kept, and to an error box unless /S; nothing is
+// installed. Returns the exit code, 2.
+int RefuseLogFile(const SetupOptions& options, const Result& why);
+
 void ShowUsage(const SetupOptions& options);
 
 }  // namespace lumora

@@ -15,7 +15,6 @@
 #include "runtime/message_box.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
-#include "runtime/run_program.h"
 #include "runtime/text_ops.h"
 
 namespace lumora {
@@ -74,24 +73,17 @@ void InstallStage() {
 }
 
 // Stage 2: start the installed program and close. The desktop shell starts it, so that
-// it runs with the person's normal rights instead of the installer's elevated ones.
+// it runs with the person's normal rights. Without the shell nothing is started: anything
+// the installer itself started would run with its elevated rights.
 void LaunchStage() {
   EnableNext(false);
   const Text program = JoinPath(InstallDir, "Lumora.exe");
   Result asUser = StartAsDesktopUser(program);
   if (asUser) {
     LogDetail("已通过桌面外壳启动：" + program);
-  } else if (RunProgram("\"" + program + "\"", false)) {
-    // Quoted above: under "C:\Program Files" Windows would otherwise try "C:\Program.exe".
-    AppendLog("无法通过桌面外壳启动Lumora，已直接启动！");
-    LogCause(asUser);
   } else {
-    // Installed all the same; only the start failed, and the person is told so.
-    const Result started = Result::FromLastError("无法启动 " + program);
-    AppendLog("无法启动Lumora！");
+    AppendLog("无法通过桌面外壳启动Lumora，请从开始菜单或桌面上的快捷方式启动！");
     LogCause(asUser);
-    LogCause(started);
-    ShowMessageBox("无法启动Lumora！\r\n\r\n原因：" + DescribeCause(started), MB_ICONERROR, "错误");
   }
   DelayWithEvents(3000);
   DestroyWindowOrControl(kMainWindow, WindowSelf);

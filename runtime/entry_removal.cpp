@@ -123,6 +123,14 @@ void RemoveFolderIfEmpty(const Text& folder, RemovalReport& report) {
   report.KeptFolder(folder);
 }
 
+void RemoveFolderIfEmpty(CheckedFolder& folder, RemovalReport& report) {
+  if (!folder.held()) return;
+  const Text path = folder.path();
+  const Result removed = folder.RemoveIfEmpty();
+  if (removed.code() == ERROR_DIR_NOT_EMPTY) report.KeptFolder(path);
+  else if (!removed) report.CouldNotRemove(path);
+}
+
 void RemoveEntries(const Text& folder, const std::vector<Text>& entries, LockedFile locked,
                    bool removeFolder, RemovalReport& report) {
   if (folder.empty() || IsDriveRoot(folder)) return;

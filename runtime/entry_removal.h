@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "runtime/checked_folder.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -63,5 +64,8 @@ void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& rep
 // A folder only when empty, or holding nothing but what is already due for deletion at
 // restart (then it is scheduled after them). Drive roots are never touched.
 void RemoveFolderIfEmpty(const Text& folder, RemovalReport& report);
+// The checked folder itself, through its handle, and lets go of it: kept when it holds
+// anything.
+void RemoveFolderIfEmpty(CheckedFolder& folder, RemovalReport& report);
 
 }  // namespace lumora

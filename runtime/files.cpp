@@ -32,6 +32,23 @@ bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
   return CloseHandle(file.release()) != FALSE;
 }
 
+Result DeleteThroughHandle(HANDLE handle, const Text& name) {
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
+    return Result::Ok();
+  return Result::FromLastError("无法删除 " + name);
+}
+
+Result RefuseLinkedFile(HANDLE file, const Text& path) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return Result::FromLastError("无法读取文件信息 " + path);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    return Result::Fail("文件是符号链接或连接点，已拒绝写入：" + path);
+  if (info.nNumberOfLinks > 1)
+    return Result::Fail("文件有多个硬链接，已拒绝写入：" + path);
+  return Result::Ok();
+}
+
 bool FileExists(const Text& path) {
   WIN32_FIND_DATAW found;
   FindHandle find(FindFirstFileW(ToWide(path).c_str(), &found));

@@ -1,10 +1,12 @@
-// Writing whole files and asking whether a path names anything.
+// Writing whole files, asking whether a path names anything, and the operations that
+// act on an open file itself rather than on whatever its name leads to now.
 #pragma once
 #include <windows.h>
 
 #include <initializer_list>
 
 #include "runtime/byte_set.h"
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -17,6 +19,16 @@ bool WriteAll(HANDLE file, ByteSpan bytes);
 // skipping empty ones. False, silently, for an empty path or any failing step.
 bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data);
 inline bool WriteFileBytes(const Text& path, ByteSpan data) { return WriteFileBytes(path, {data}); }
+
+// Deletes the file or empty folder open through `handle` (opened with DELETE access) when
+// the last handle to it closes: the object that was checked, wherever its name leads now.
+// `name` is for the message only.
+Result DeleteThroughHandle(HANDLE handle, const Text& name);
+
+// An existing file that must not be written: a reparse point (the write would land
+// wherever it points) or a file with more than one hard link (the write would change the
+// other names' content too). Refused with `path`; Ok for a plain file.
+Result RefuseLinkedFile(HANDLE file, const Text& path);
 
 // True when FindFirstFileA finds anything: a file, a directory, a wildcard match.
 bool FileExists(const Text& path);

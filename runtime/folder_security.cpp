@@ -1,38 +1,39 @@
 #include "runtime/folder_security.h"
 
-#include <windows.h>
-#include <aclapi.h>
 #include <sddl.h>
 
 #include "runtime/wide_text.h"
 
 namespace lumora {
 
-// P: protected, AI: inherited by what is created below; OICI: to files and subfolders.
-// FA full access; 0x1200a9 read, execute and synchronize. SY system, BA administrators,
-// BU users.
+// O:BA owner Administrators (not the account that ran the installer). P: protected, AI:
+// inherited by what is created below; OICI: to files and subfolders. FA full access;
+// 0x1200a9 read, execute and synchronize. SY system, BA administrators, BU users.
 const wchar_t kProgramFolderSddl[] =
-    L"D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+    L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
 
-Result ProtectAsProgramFolder(const Text& folder) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kProgramFolderSddl, SDDL_REVISION_1, &descriptor,
-                                                             nullptr))
+ProgramSecurity::~ProgramSecurity() { LocalFree(descriptor_); }
+
+Result ProgramSecurity::Build() {
+  if (descriptor_) return Result::Ok();
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kProgramFolderSddl, SDDL_REVISION_1, &descriptor_,
+                                                             nullptr)) {
+    descriptor_ = nullptr;
     return Result::FromLastError("无法建立文件夹权限");
-  BOOL present = FALSE, defaulted = FALSE;
-  PACL dacl = nullptr;
-  Result result = Result::Ok();
-  if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present) {
-    result = Result::FromLastError("无法建立文件夹权限");
-  } else {
-    std::wstring path = ToWide(folder);
-    const DWORD status = SetNamedSecurityInfoW(&path[0], SE_FILE_OBJECT,
-                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                               nullptr, nullptr, dacl, nullptr);
-    if (status != ERROR_SUCCESS) result = Result::FromError(status, "无法设置文件夹权限 " + folder);
   }
-  LocalFree(descriptor);
-  return result;
+  attributes_.nLength = sizeof attributes_;
+  attributes_.lpSecurityDescriptor = descriptor_;
+  attributes_.bInheritHandle = FALSE;
+  return Result::Ok();
+}
+
+bool VolumeKeepsPermissions(const Text& path) {
+  wchar_t root[MAX_PATH + 1];
+  DWORD flags = 0;
+  if (!GetVolumePathNameW(ToWide(path).c_str(), root, MAX_PATH + 1)) return true;
+  // Unknown counts as keeping them: the failure then stops the installation.
+  if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) return true;
+  return (flags & FILE_PERSISTENT_ACLS) != 0;
 }
 
 }  // namespace lumora

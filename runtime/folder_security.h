@@ -1,18 +1,40 @@
-// The protection of a program folder for the folders the installer creates: otherwise a
-// folder outside Program Files ("D:\VantorLumora") inherits the drive's permissions, under
-// which every signed-in user may replace the programs that the next elevated run starts.
+// The protection of what the installer puts into a program folder: otherwise a folder
+// outside Program Files ("D:\VantorLumora") inherits the drive's permissions, under which
+// every signed-in user may replace the programs that the next elevated run starts.
 #pragma once
+#include <windows.h>
+
 #include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
 
-// Administrators and the system: full control; users: read and execute; nothing inherited
-// from above (a protected list), everything below inheriting it.
+// Owned by the Administrators group; Administrators and the system: full control; users:
+// read and execute; nothing inherited from above (a protected list), everything below
+// inheriting it.
 extern const wchar_t kProgramFolderSddl[];
 
-// Gives `folder` the program-folder protection. Only for a folder the caller created: one
-// that was there before keeps its own permissions.
-Result ProtectAsProgramFolder(const Text& folder);
+// The descriptor of kProgramFolderSddl, ready for CreateDirectoryW and CreateFileW, so
+// that a folder or file is protected from the moment it exists: protected afterwards, a
+// handle opened in between would keep its rights.
+class ProgramSecurity {
+ public:
+  ProgramSecurity() = default;
+  ProgramSecurity(const ProgramSecurity&) = delete;
+  ProgramSecurity& operator=(const ProgramSecurity&) = delete;
+  ~ProgramSecurity();
+
+  Result Build();
+  // Null before Build succeeded.
+  SECURITY_ATTRIBUTES* attributes() { return descriptor_ ? &attributes_ : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+  SECURITY_ATTRIBUTES attributes_ = {};
+};
+
+// Whether the file system holding `path` keeps permissions at all (NTFS does; FAT and
+// exFAT do not, and there a failed protection cannot be a reason to stop).
+bool VolumeKeepsPermissions(const Text& path);
 
 }  // namespace lumora

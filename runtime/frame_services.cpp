@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <shlobj.h>
+#include <knownfolders.h>
 
 #include <string>
 #include <vector>
@@ -87,6 +88,20 @@ Text GetSpecialFolder(int number) {
   Text folder = FromWide(path, length);
   if (path[length - 1] != L'\\') folder += "\\";
   return folder;
+}
+
+Text ProgramFilesFolder() {
+#ifdef _WIN64
+  const KNOWNFOLDERID& folder = FOLDERID_ProgramFiles;
+#else
+  const KNOWNFOLDERID& folder = FOLDERID_ProgramFilesX86;  // Program Files itself on 32-bit Windows
+#endif
+  PWSTR path = nullptr;
+  Text found;
+  if (SUCCEEDED(SYSTEM_FUNCTION("shell32.dll", SHGetKnownFolderPath)(folder, KF_FLAG_DONT_VERIFY, nullptr, &path)))
+    found = FromWideZ(path);
+  CoTaskMemFree(path);
+  return found;
 }
 
 bool RemoveFile(const Text& path) { return DeleteFileW(ToWide(path).c_str()) != FALSE; }

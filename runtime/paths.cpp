@@ -42,6 +42,28 @@ bool IsOnlyDotsAndSpaces(const std::string& part) {
 
 }  // namespace
 
+std::vector<Text> DirectoryPrefixes(const Text& path) {
+  const size_t n = path.size();
+  size_t start = 0;
+  if (n >= 2 && path.byte(1) == ':') start = 2;  // drive letter
+  // UNC "\\server\share\": neither part can be created.
+  const bool unc = n >= 2 && path.byte(0) == '\\' && path.byte(1) == '\\';
+  size_t skipSeparators = unc ? 4 : 0;
+  if (!unc)
+    while (start < n && path.byte(start) == '\\') ++start;  // the root
+
+  std::vector<Text> prefixes;
+  for (GbkChar c : GbkChars(path)) {
+    if (c.pos < start || !c.Is('\\')) continue;
+    if (skipSeparators > 0) {
+      --skipSeparators;
+      continue;
+    }
+    prefixes.push_back(Text(path.c_str(), c.pos + 1));
+  }
+  return prefixes;
+}
+
 bool IsDirectory(const Text& path) {
   return PathIsDirectoryW(ToWide(path).c_str()) == FILE_ATTRIBUTE_DIRECTORY;
 }

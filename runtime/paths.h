@@ -2,9 +2,16 @@
 // uninstaller share. Every test for "\" walks by characters, since the trail byte of a
 // two-byte character can be 0x5C.
 #pragma once
+#include <vector>
+
 #include "runtime/text.h"
 
 namespace lumora {
+
+// The folders on the way to `path`, shortest first, each ending in "\": every prefix up
+// to a backslash, skipping the drive ("C:\"), the root ("\") and the server and share of
+// a UNC path. GBK trail bytes 0x5C are not separators.
+std::vector<Text> DirectoryPrefixes(const Text& path);
 
 // True exactly when PathIsDirectoryA says FILE_ATTRIBUTE_DIRECTORY.
 bool IsDirectory(const Text& path);

@@ -5,7 +5,6 @@
 #include "runtime/paths.h"
 #include "runtime/text_ops.h"
 #include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
 
 namespace lumora {
 namespace {
@@ -21,61 +20,56 @@ void ForEachProcess(Visit visit) {
   }
 }
 
-// The program file a process runs, or "" when Windows will not tell.
-Text ImagePathOf(DWORD processId) {
-  KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  if (!process) return Text();
-  wchar_t buffer[32768];
-  DWORD size = sizeof buffer / sizeof buffer[0];
-  if (!QueryFullProcessImageNameW(process.get(), 0, buffer, &size)) return Text();
-  return FromWide(buffer, size);
+bool LiesIn(const Text& image, const std::vector<Text>& folders) {
+  if (image.empty()) return false;
+  const Text folder = ParentFolder(image);
+  for (const Text& wanted : folders)
+    if (!wanted.empty() && IsSamePath(folder, wanted)) return true;
+  return false;
 }
 
 }  // namespace
 
-std::vector<DWORD> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders) {
-  std::vector<DWORD> candidates;
-  const Text wanted = ToLowerCase(exeName);
-  ForEachProcess([&](const PROCESSENTRY32W& entry) {
-    if (ToLowerCase(FromWideZ(entry.szExeFile)) == wanted) candidates.push_back(entry.th32ProcessID);
-    return true;
-  });
-  std::vector<DWORD> ours;
-  for (DWORD id : candidates) {
-    const Text image = ImagePathOf(id);
-    if (image.empty()) continue;
-    const Text folder = ParentFolder(image);
-    for (const Text& wantedFolder : folders) {
-      if (!wantedFolder.empty() && IsSamePath(folder, wantedFolder)) {
-        ours.push_back(id);
-        break;
-      }
-    }
-  }
+Text ImageOf(HANDLE process) {
+  wchar_t buffer[32768];
+  DWORD size = sizeof buffer / sizeof buffer[0];
+  if (!QueryFullProcessImageNameW(process, 0, buffer, &size)) return Text();
+  return FromWide(buffer, size);
+}
+
+std::vector<RunningProgram> KeepProgramsIn(std::vector<RunningProgram> candidates,
+                                           const std::vector<Text>& folders, ImageQuery imageOf) {
+  std::vector<RunningProgram> ours;
+  for (RunningProgram& candidate : candidates)
+    if (candidate.process && LiesIn(imageOf(candidate.process.get()), folders)) ours.push_back(std::move(candidate));
   return ours;
 }
 
-Result StopPrograms(const std::vector<DWORD>& processIds, DWORD waitMs) {
-  std::vector<KernelHandle> ending;
-  for (DWORD id : processIds) {
-    KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-    if (!process) {
-      DWORD error = GetLastError();
-      if (error == ERROR_INVALID_PARAMETER) continue;  // it has ended already
-      return Result::FromError(error, "无法打开进程 " + ToText(static_cast<int64_t>(id)));
-    }
-    // It may end by itself in between; then TerminateProcess fails and the wait below
-    // finds it gone.
-    TerminateProcess(process.get(), 0);
-    ending.push_back(std::move(process));
-  }
+std::vector<RunningProgram> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders) {
+  std::vector<RunningProgram> candidates;
+  const Text wanted = ToLowerCase(exeName);
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    if (ToLowerCase(FromWideZ(entry.szExeFile)) != wanted) return true;
+    RunningProgram candidate;
+    candidate.id = entry.th32ProcessID;
+    // Gone already, or not ours to open: either way not ours to end.
+    candidate.process.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
+                                        FALSE, entry.th32ProcessID));
+    if (candidate.process) candidates.push_back(std::move(candidate));
+    return true;
+  });
+  return KeepProgramsIn(std::move(candidates), folders);
+}
+
+Result StopPrograms(const std::vector<RunningProgram>& programs, DWORD waitMs) {
+  // One that ends by itself in between makes TerminateProcess fail; the wait finds it gone.
+  for (const RunningProgram& program : programs) TerminateProcess(program.process.get(), 0);
   const DWORD start = GetTickCount();
-  for (size_t i = 0; i < ending.size(); ++i) {
+  for (const RunningProgram& program : programs) {
     const DWORD spent = GetTickCount() - start;
     const DWORD left = spent < waitMs ? waitMs - spent : 0;
-    if (WaitForSingleObject(ending[i].get(), left) != WAIT_OBJECT_0)
-      return Result::Fail("进程 " + ToText(static_cast<int64_t>(GetProcessId(ending[i].get()))) +
-                              " 未能在限定时间内结束",
+    if (WaitForSingleObject(program.process.get(), left) != WAIT_OBJECT_0)
+      return Result::Fail("进程 " + ToText(static_cast<int64_t>(program.id)) + " 未能在限定时间内结束",
                           WAIT_TIMEOUT);
   }
   return Result::Ok();

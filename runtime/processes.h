@@ -1,4 +1,6 @@
-// Finding and stopping running programs.
+// Finding and stopping running programs. A process is opened once: its image is checked
+// through that handle, and it is ended and waited for through the same handle, so that a
+// process id that was reused in between can lead to no other process.
 #pragma once
 #include <windows.h>
 
@@ -6,17 +8,31 @@
 
 #include "runtime/result.h"
 #include "runtime/text.h"
+#include "runtime/win_handles.h"
 
 namespace lumora {
 
-// Every running program whose file name is `exeName` (any letter case) and whose image
-// lies directly in one of `folders`; programs of that name elsewhere, or whose image
-// Windows will not tell, are not ours and stay out.
-std::vector<DWORD> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders);
+struct RunningProgram {
+  DWORD id = 0;
+  KernelHandle process;  // query, terminate and synchronize rights
+};
 
-// Terminates each of `processIds` and waits, at most `waitMs` in all, until every one
-// has ended, so that its files are free. Fails, naming the first process left, when one
+// The program file the held process runs, or "" when Windows will not tell.
+using ImageQuery = Text (*)(HANDLE process);
+Text ImageOf(HANDLE process);
+
+// Of `candidates`, those whose image, asked through their own handle, is a file directly
+// in one of `folders`; the others (an image elsewhere, or none told) are closed.
+std::vector<RunningProgram> KeepProgramsIn(std::vector<RunningProgram> candidates,
+                                           const std::vector<Text>& folders, ImageQuery imageOf = ImageOf);
+
+// Every running program whose file name is `exeName` (any letter case) and whose image
+// lies directly in one of `folders`, each held open.
+std::vector<RunningProgram> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders);
+
+// Terminates each held program and waits, at most `waitMs` in all, until every one has
+// ended, so that its files are free. Fails, naming the first process left, when one
 // could not be stopped.
-Result StopPrograms(const std::vector<DWORD>& processIds, DWORD waitMs);
+Result StopPrograms(const std::vector<RunningProgram>& programs, DWORD waitMs);
 
 }  // namespace lumora

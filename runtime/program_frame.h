@@ -73,6 +73,11 @@ inline void AppendEditText(uint32_t window, uint32_t control, const Text& text) 
 // 3 desktop, 5 start menu (the current user's), 11 temporary directory; always ends in
 // one backslash. Any other number or a failure: the empty text.
 Text GetSpecialFolder(int number);
+// The system's folder for programs of this build, from the system's own settings (not from
+// an environment variable, which every process of the person can set): Program Files
+// (x86) for the 32-bit program on 64-bit Windows, Program Files otherwise. No final
+// backslash; empty when the system will not tell.
+Text ProgramFilesFolder();
 // The variable as it stood when the program started; empty when not set.
 Text ReadEnvVar(const Text& name);
 // DeleteFileA; false for a missing or read-only file.

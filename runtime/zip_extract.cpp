@@ -9,6 +9,7 @@
 #include <unzip.h>
 #include <iowin32.h>
 
+#include "runtime/files.h"
 #include "runtime/result.h"
 #include "runtime/text_ops.h"
 #include "runtime/paths.h"
@@ -55,13 +56,13 @@ class OpenEntry {
 // Creates path and every missing directory above it; fails with the system's cause when
 // it is no directory afterwards. Prefixes that cannot be created (a drive, a UNC server)
 // are passed over.
-Result CreateDirectoryPath(const Text& path) {
+Result CreateDirectoryPath(const Text& path, SECURITY_ATTRIBUTES* security) {
   for (GbkChar c : GbkChars(path)) {
     if (!c.Is('\\') || c.pos == 0) continue;
     const Text prefix(path.str().substr(0, c.pos));
-    if (!IsDirectory(prefix)) CreateDirectoryW(ToWide(prefix).c_str(), nullptr);
+    if (!IsDirectory(prefix)) CreateDirectoryW(ToWide(prefix).c_str(), security);
   }
-  if (IsDirectory(path) || CreateDirectoryW(ToWide(path).c_str(), nullptr)) return Result::Ok();
+  if (IsDirectory(path) || CreateDirectoryW(ToWide(path).c_str(), security)) return Result::Ok();
   const DWORD error = GetLastError();
   return Result::FromError(error, "无法创建文件夹“" + path + "”");
 }
@@ -151,29 +152,89 @@ bool WriteWholePiece(HANDLE file, const void* data, DWORD size) {
 }
 
 // The archive must start with a local file header whose first entry has a name: the
-// 32-bit value at offset 24 (its name length in the upper half) is 1 or more.
-bool LooksLikeZip(const Text& archivePath) {
-  FileHandle file(CreateFileW(ToWide(archivePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size;
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 32) return false;
+// 32-bit value at offset 24 (its name length in the upper half) is 1 or more. Read from
+// the start of `archive`, which is left there.
+bool LooksLikeZip(HANDLE archive) {
+  LARGE_INTEGER size, start = {};
+  if (!GetFileSizeEx(archive, &size) || size.QuadPart < 32) return false;
   uint8_t head[32];
   DWORD read = 0;
-  if (!ReadFile(file.get(), head, sizeof head, &read, nullptr) || read != sizeof head) return false;
+  const bool whole = SetFilePointerEx(archive, start, nullptr, FILE_BEGIN) &&
+                     ReadFile(archive, head, sizeof head, &read, nullptr) && read == sizeof head;
+  if (!SetFilePointerEx(archive, start, nullptr, FILE_BEGIN) || !whole) return false;
   if (head[0] != 0x50 || head[1] != 0x4B || head[2] != 0x03 || head[3] != 0x04) return false;
   uint32_t value = head[24] | head[25] << 8 | head[26] << 16 | static_cast<uint32_t>(head[27]) << 24;
   return static_cast<int32_t>(value) >= 1;
 }
 
+// minizip reads the archive through the caller's open handle, never by its name: the
+// name may lead to another file by now. The handle stays the caller's; closing is a no-op.
+voidpf ZCALLBACK OpenHeld(voidpf opaque, const void*, int) { return opaque; }
+uLong ZCALLBACK ReadHeld(voidpf, voidpf stream, void* buffer, uLong size) {
+  DWORD got = 0;
+  return ReadFile(static_cast<HANDLE>(stream), buffer, size, &got, nullptr) ? got : 0;
+}
+uLong ZCALLBACK WriteNothing(voidpf, voidpf, const void*, uLong) { return 0; }
+ZPOS64_T ZCALLBACK TellHeld(voidpf, voidpf stream) {
+  LARGE_INTEGER none = {}, at = {};
+  if (!SetFilePointerEx(static_cast<HANDLE>(stream), none, &at, FILE_CURRENT)) return static_cast<ZPOS64_T>(-1);
+  return static_cast<ZPOS64_T>(at.QuadPart);
+}
+long ZCALLBACK SeekHeld(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  DWORD method = origin == ZLIB_FILEFUNC_SEEK_CUR ? FILE_CURRENT
+                 : origin == ZLIB_FILEFUNC_SEEK_END ? FILE_END : FILE_BEGIN;
+  LARGE_INTEGER distance;
+  distance.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(static_cast<HANDLE>(stream), distance, nullptr, method) ? 0 : -1;
+}
+int ZCALLBACK CloseNothing(voidpf, voidpf) { return 0; }
+int ZCALLBACK NoError(voidpf, voidpf) { return 0; }
+
+zlib_filefunc64_def HeldFileFunctions(HANDLE archive) {
+  zlib_filefunc64_def functions = {};
+  functions.zopen64_file = OpenHeld;
+  functions.zread_file = ReadHeld;
+  functions.zwrite_file = WriteNothing;
+  functions.ztell64_file = TellHeld;
+  functions.zseek64_file = SeekHeld;
+  functions.zclose_file = CloseNothing;
+  functions.zerror_file = NoError;
+  functions.opaque = archive;
+  return functions;
+}
+
 // A failure of one entry: its name as the archive gives it, then what was wrong.
-Result EntryFailure(const std::string& name, const Text& what) {
-  return Result::Fail(Text(name) + "：" + what);
+Result EntryFailure(const std::string& name, const Text& what, DWORD code = 0) {
+  return Result::Fail(Text(name) + "：" + what, code);
+}
+
+// Clears the way for a new file at `path`: a plain file there is deleted through its own
+// handle (read-only ones too). A link, or a file with a second hard link, is refused, as
+// writing there would reach another file; so is a folder, which is not ours to replace.
+Result ClearOldFile(const std::wstring& path, const Text& shown) {
+  FileHandle old(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!old) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Result::Ok();
+    return Result::FromError(error, "无法替换文件“" + shown + "”");
+  }
+  Result plain = RefuseLinkedFile(old.get(), shown);
+  if (!plain) return plain;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(old.get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return Result::FromError(ERROR_ALREADY_EXISTS, "同名文件夹已存在：" + shown);
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  SetFileInformationByHandle(old.get(), FileBasicInfo, &basic, sizeof basic);
+  return DeleteThroughHandle(old.get(), shown);
 }
 
 class Extraction {
  public:
-  Extraction(unzFile zip, ZipPieceWriter writePiece)
-      : zip_(zip), writePiece_(writePiece), piece_(kPieceSize) {}
+  Extraction(unzFile zip, ZipPieceWriter writePiece, SECURITY_ATTRIBUTES* security)
+      : zip_(zip), writePiece_(writePiece), security_(security), piece_(kPieceSize) {}
 
   // The current entry: its name, attributes and times from the central directory.
   bool ReadEntryInfo() {
@@ -200,17 +261,17 @@ class Extraction {
     if (info_.compression_method != kStored && info_.compression_method != kDeflated)
       return EntryFailure(name_, "不支持的压缩方式 " +
                                      ToText(static_cast<int64_t>(info_.compression_method)));
-    // An old read-only, hidden or system file would refuse CREATE_ALWAYS.
     const std::wstring output = ToWide(outputPath);
-    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
     OpenEntry entry(zip_);
     if (!entry.ok()) return EntryFailure(name_, "文件头已损坏");
     EntryTimes times = DosTimes(info_.dosDate);
     ApplyExtendedTimestamp(centralExtra_, times);
     ApplyExtendedTimestamp(LocalExtra(), times);
-    DWORD attributes = static_cast<DWORD>(info_.external_fa) & kEntryAttributes;
-    FileHandle file(CreateFileW(output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
+    Result cleared = ClearOldFile(output, outputPath);
+    if (!cleared) return EntryFailure(name_, cleared.message(), cleared.code());
+    // Always a new file: an existing name is never written through.
+    FileHandle file(CreateFileW(output.c_str(), GENERIC_WRITE | DELETE, 0, security_, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
       const DWORD error = GetLastError();
       return Result::FromError(error, Text(name_) + "：无法创建文件“" + outputPath + "”");
@@ -218,15 +279,11 @@ class Extraction {
     Result copied = CopyData(file.get(), entry);
     if (!copied) {
       // A half-written file must not pass for an extracted one (a full disk, a damaged entry).
-      file.reset();
-      SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(output.c_str());
+      DeleteThroughHandle(file.get(), outputPath);
       return copied;
     }
     SetFileTime(file.get(), times.hasCreation ? &times.creation : nullptr,
                 times.hasAccess ? &times.access : nullptr, times.hasWrite ? &times.write : nullptr);
-    file.reset();
-    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
     return Result::Ok();
   }
 
@@ -266,39 +323,33 @@ class Extraction {
 
   unzFile zip_;
   ZipPieceWriter writePiece_;
+  SECURITY_ATTRIBUTES* security_;
   std::vector<char> piece_;
   unz_file_info64 info_{};
   std::string name_;
   std::vector<uint8_t> centralExtra_;
 };
 
-int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHandler& onProgress,
-            ZipPieceWriter writePiece, Result& why) {
-  if (archivePath.empty()) { why = Result::Fail("未指定压缩包"); return -1; }
+int Extract(HANDLE archive, const Text& archiveName, const Text& targetDir, const ZipOptions& options,
+            Result& why) {
+  if (archive == nullptr || archive == INVALID_HANDLE_VALUE) { why = Result::Fail("未指定压缩包"); return -1; }
   if (targetDir.empty()) { why = Result::Fail("未指定解压目标文件夹"); return -1; }
-  if (GetFileAttributesW(ToWide(archivePath).c_str()) == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    why = Result::FromError(error, "找不到压缩包“" + archivePath + "”");
-    return -1;
-  }
   if (!IsDirectory(targetDir)) {
-    why = CreateDirectoryPath(targetDir);
+    why = CreateDirectoryPath(targetDir, options.security);
     if (!why) return 0;
   }
-  const Result unreadable = Result::Fail("“" + archivePath + "”不是可读的ZIP压缩包");
-  if (!LooksLikeZip(archivePath)) { why = unreadable; return 0; }
+  const Result unreadable = Result::Fail("“" + archiveName + "”不是可读的ZIP压缩包");
+  if (!LooksLikeZip(archive)) { why = unreadable; return 0; }
 
-  zlib_filefunc64_def files;
-  fill_win32_filefunc64W(&files);  // the path in UTF-16, whatever the system's code page
-  const std::wstring archive = ToWide(archivePath);
-  UnzipFile zip(unzOpen2_64(archive.c_str(), &files));
+  zlib_filefunc64_def files = HeldFileFunctions(archive);
+  UnzipFile zip(unzOpen2_64("held", &files));
   unz_global_info64 global;
   if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) { why = unreadable; return 0; }
   const int count = static_cast<int>(std::min<ZPOS64_T>(global.number_entry, INT_MAX));
   if (count == 0) return 1;
 
   const Text base = WithTrailingBackslash(targetDir);
-  Extraction extraction(zip.get(), writePiece ? writePiece : WriteWholePiece);
+  Extraction extraction(zip.get(), options.writePiece ? options.writePiece : WriteWholePiece, options.security);
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {
     // A damaged central record fails the extraction instead of ending it quietly short.
@@ -319,14 +370,14 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
     }
     if (extraction.IsDirectoryEntry()) {
       if (!IsDirectory(outputPath)) {
-        why = CreateDirectoryPath(outputPath);
+        why = CreateDirectoryPath(outputPath, options.security);
         if (!why) return 0;
       }
     } else {
       why = extraction.WriteFileEntry(outputPath);
       if (!why) return 0;
     }
-    if (onProgress) onProgress(index, count, outputPath);
+    if (options.onProgress) options.onProgress(index, count, outputPath);
     step = unzGoToNextFile(zip.get());
   }
   return 1;
@@ -334,13 +385,32 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
 
 }  // namespace
 
+int ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir, const ZipOptions& options,
+                      Result* why) {
+  Result outcome = Result::Ok();
+  const int result = Extract(archive, archiveName, targetDir, options, outcome);
+  if (why) *why = result == 1 ? Result::Ok() : outcome;
+  return result;
+}
+
 int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
                       const ZipProgressHandler& onProgress, ZipPieceWriter writePiece,
                       Result* why) {
-  Result outcome = Result::Ok();
-  const int result = Extract(archivePath, targetDir, onProgress, writePiece, outcome);
-  if (why) *why = result == 1 ? Result::Ok() : outcome;
-  return result;
+  Result missing = Result::Fail("未指定压缩包");
+  FileHandle archive;
+  if (!archivePath.empty()) {
+    archive.reset(CreateFileW(ToWide(archivePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!archive) missing = Result::FromLastError("找不到压缩包“" + archivePath + "”");
+  }
+  if (!archive) {
+    if (why) *why = missing;
+    return -1;
+  }
+  ZipOptions options;
+  options.onProgress = onProgress;
+  options.writePiece = writePiece;
+  return ExtractZipArchive(archive.get(), archivePath, targetDir, options, why);
 }
 
 }  // namespace lumora

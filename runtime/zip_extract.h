@@ -15,6 +15,22 @@ using ZipProgressHandler = std::function<void(int index, int count, const Text& 
 // WriteFile unless a caller (a test simulating a full disk) passes its own.
 using ZipPieceWriter = bool (*)(HANDLE file, const void* data, DWORD size);
 
+struct ZipOptions {
+  ZipProgressHandler onProgress;
+  ZipPieceWriter writePiece = nullptr;
+  // For every file and folder extraction creates; null: what the target folder passes on.
+  SECURITY_ATTRIBUTES* security = nullptr;
+};
+
+// Extracts every entry of the archive open through `archive` (read access, positioned
+// anywhere) below targetDir, creating targetDir first; the archive is read through that
+// handle alone, never reopened by name. `archiveName` is for messages. An existing file
+// is replaced by a new one (deleted through its own handle first); one that is a link or
+// has a second hard link is refused with its path. Results as below; -1 also for an
+// invalid handle.
+int ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir,
+                      const ZipOptions& options, Result* why = nullptr);
+
 // Extracts every entry of the archive below targetDir, creating targetDir first.
 // Results: 1 success; -1 when archivePath or targetDir is empty or the archive file does
 // not exist; 0 for any other failure. Extraction stops at the first failing entry: a name

@@ -2,12 +2,16 @@
 // creation and the files it holds open in the temporary directory.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <cstdlib>
 #include <ctime>
 
 #include "app/ensure_directory.h"
 #include "app/held_file.h"
+#include "app/random_letters.h"
+#include "runtime/folder_security.h"
+#include "runtime/wide_text.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
 #include "runtime/text_ops.h"
@@ -97,38 +101,48 @@ TEST(EnsureDirectory, CreatesEveryLevelAndAppendsTheBackslash) {
   EXPECT_FALSE(EnsureDirectory(unreachable));
 }
 
-TEST(HeldFile, OthersMayReadButNotWriteOrDelete) {
-  Text path = ScratchDir("held") + "held.zip";
+TEST(HeldFile, OthersCanNeitherWriteNorDeleteNorRenameAndItGoesThroughItsHandle) {
+  const Text folder = ScratchDir("held");
+  Text path = folder + "held.zip";
   DeleteFileA(path.c_str());
   const ByteSet data = TextToBytes("PK held bytes");
-  FileHandle held;
-  ASSERT_TRUE(WriteAndHoldNewFile(path, data, held).ok());
-  ASSERT_TRUE(held);
+  HeldFile held;
+  ASSERT_TRUE(held.CreateNew(path, data).ok());
+  ASSERT_TRUE(held.held());
 
-  // The extractor's way of reading it.
-  FileHandle reader(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  EXPECT_TRUE(reader);
-  reader.reset();
   FileHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(writer);
+  FileHandle deleter(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_FALSE(deleter);
   EXPECT_FALSE(DeleteFileA(path.c_str()));
   EXPECT_FALSE(MoveFileA(path.c_str(), (path + ".moved").c_str()));
   EXPECT_FALSE(WriteFileBytes(path, TextToBytes("swapped")));
 
-  held.reset();
-  EXPECT_TRUE(DeleteFileA(path.c_str()));
+  // What it holds is what was written.
+  LARGE_INTEGER start = {};
+  ASSERT_TRUE(SetFilePointerEx(held.handle(), start, nullptr, FILE_BEGIN));
+  char back[32] = {};
+  DWORD got = 0;
+  ASSERT_TRUE(ReadFile(held.handle(), back, sizeof back, &got, nullptr));
+  EXPECT_EQ(std::string(back, got), "PK held bytes");
+
+  EXPECT_TRUE(held.Remove().ok());
+  EXPECT_FALSE(held.held());
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(HeldFile, NeverTakesOverAFileThatIsAlreadyThere) {
   // Prepared in advance by someone who can write to the temporary directory: left as it is.
   Text path = ScratchDir("held") + "taken.zip";
   ASSERT_TRUE(WriteFileBytes(path, TextToBytes("someone else's")));
-  FileHandle held;
-  Result taken = WriteAndHoldNewFile(path, TextToBytes("PK ours"), held);
+  HeldFile held;
+  Result taken = held.CreateNew(path, TextToBytes("PK ours"));
   EXPECT_FALSE(taken.ok());
   EXPECT_EQ(taken.code(), static_cast<DWORD>(ERROR_FILE_EXISTS));
-  EXPECT_FALSE(held);
+  EXPECT_FALSE(held.held());
+  EXPECT_TRUE(held.Remove().ok()) << "nothing held, nothing removed";
   FileHandle check(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   char buffer[32] = {};
   DWORD got = 0;
@@ -137,10 +151,89 @@ TEST(HeldFile, NeverTakesOverAFileThatIsAlreadyThere) {
   check.reset();
   DeleteFileA(path.c_str());
 
-  Result unreachable = WriteAndHoldNewFile("Q:\\no-drive\\a.zip", TextToBytes("x"), held);
+  Result unreachable = held.CreateNew("Q:\\no-drive\\a.zip", TextToBytes("x"));
   EXPECT_FALSE(unreachable.ok());
   EXPECT_NE(unreachable.code(), 0u);
   EXPECT_FALSE(unreachable.message().empty());
+}
+
+// What CreateDirectoryW is given for each missing level of the installation folder.
+struct CreateCall {
+  std::wstring path;
+  std::wstring sddl;  // of the descriptor passed; "" for none
+};
+std::vector<CreateCall> createCalls;
+DWORD refuseDescriptorWith = 0;  // the system's answer to a call with a descriptor
+
+BOOL WINAPI RecordingCreate(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
+  CreateCall call{path, L""};
+  if (security && security->lpSecurityDescriptor) {
+    LPWSTR text = nullptr;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            security->lpSecurityDescriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+            &text, nullptr)) {
+      call.sddl = text;
+      LocalFree(text);
+    }
+  }
+  createCalls.push_back(call);
+  if (security && refuseDescriptorWith) {
+    SetLastError(refuseDescriptorWith);
+    return FALSE;
+  }
+  return CreateDirectoryW(path, security);
+}
+
+TEST(InstallFolderCreation, EveryNewLevelIsCreatedWithTheProtectedDescriptor) {
+  ProgramSecurity security;
+  ASSERT_TRUE(security.Build().ok());
+  const Text scratch = ScratchDir("protected");
+  const Text base = scratch + RandomLetters(12, 0);
+  Text dir = base + "\\a\\VantorLumora";
+  FolderCreation how;
+  how.security = security.attributes();
+  how.create = RecordingCreate;
+  createCalls.clear();
+  std::vector<Text> created;
+  ASSERT_TRUE(EnsureProtectedDirectory(dir, created, how).ok());
+  EXPECT_FALSE(how.unprotected);
+  ASSERT_EQ(created.size(), 3u);
+  int withDescriptor = 0;
+  for (const CreateCall& call : createCalls) {
+    if (call.path.find(ToWide(base)) != 0) continue;  // the levels that were there already
+    EXPECT_EQ(call.sddl, std::wstring(kProgramFolderSddl)) << FromWideZ(call.path.c_str()).str();
+    ++withDescriptor;
+  }
+  EXPECT_EQ(withDescriptor, 3);
+}
+
+// A level the system will not make with the descriptor: on a drive that keeps
+// permissions that is the failure, with the system's cause; on FAT it is made without.
+TEST(InstallFolderCreation, AFailedProtectionStopsOnlyWherePermissionsAreKept) {
+  ProgramSecurity security;
+  ASSERT_TRUE(security.Build().ok());
+  const Text scratch = ScratchDir("protected");
+  for (bool keeps : {true, false}) {
+    Text dir = scratch + RandomLetters(12, 0) + "\\VantorLumora";
+    const Text asked = dir;
+    FolderCreation how;
+    how.security = security.attributes();
+    how.volumeKeepsPermissions = keeps;
+    how.create = RecordingCreate;
+    refuseDescriptorWith = ERROR_INVALID_OWNER;
+    std::vector<Text> created;
+    const Result made = EnsureProtectedDirectory(dir, created, how);
+    refuseDescriptorWith = 0;
+    EXPECT_EQ(made.ok(), !keeps) << keeps;
+    EXPECT_EQ(IsDirectory(asked), !keeps) << keeps;
+    if (keeps) {
+      EXPECT_EQ(made.code(), static_cast<DWORD>(ERROR_INVALID_OWNER));
+      EXPECT_TRUE(created.empty());
+    } else {
+      EXPECT_TRUE(how.unprotected);
+      EXPECT_EQ(created.size(), 2u);
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 //   probe images NAME     the full path of every process with that file name, a line each
 //   probe link PATH       the target of a shortcut file
 //   probe acp             the system's ANSI code page, as the programs under test see it
+//   probe tamper PATH     tries to open the file for writing, for deleting, to delete it
+//                         and to rename it; prints "write delete remove rename" as 0/1
+//                         for each that succeeded; exit code 0 when none did
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -159,6 +162,22 @@ int main() {
   if (command == "acp") {
     Print(std::to_string(GetACP()) + "\n");
     return 0;
+  }
+  if (command == "tamper" && argc > 2) {
+    const std::wstring path = Wide(argv[2]);
+    const DWORD everyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    auto opens = [&](DWORD access) {
+      HANDLE h = CreateFileW(path.c_str(), access, everyone, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (h == INVALID_HANDLE_VALUE) return false;
+      CloseHandle(h);
+      return true;
+    };
+    const bool write = opens(GENERIC_WRITE), remove = opens(DELETE);
+    const bool deleted = DeleteFileW(path.c_str()) != FALSE;
+    const bool renamed = MoveFileW(path.c_str(), (path + L".moved").c_str()) != FALSE;
+    Print(std::to_string(write) + " " + std::to_string(remove) + " " + std::to_string(deleted) + " " +
+          std::to_string(renamed) + "\n");
+    return write || remove || deleted || renamed ? 1 : 0;
   }
   if (command == "process" && argc > 2) {
     DWORD pid = ProcessNamed(Wide(argv[2]));

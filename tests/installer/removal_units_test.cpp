@@ -200,11 +200,20 @@ TEST_F(InstallationRecord, UndoTakesBackOnlyWhatThisRunCreated) {
   undo.NoteEntriesBefore(dir, entries);
   for (const char* written : {"Lumora.exe", "Lumora.ini", "plugins/a.dll", "new/b.dll"}) Put(dir, written);
   undo.NoteRegistrationBegun();
-  EXPECT_TRUE(undo.Undo().empty());
+  // Files go only through the checked folder: without it nothing below it is touched.
+  CheckedFolder unchecked;
+  InstallUndo noFolder = undo;
+  EXPECT_FALSE(noFolder.Undo(unchecked).empty());
+  EXPECT_TRUE(Exists(dir, "Lumora.exe"));
+
+  CheckedFolder folder;
+  ASSERT_TRUE(folder.Open(dir).ok());
+  EXPECT_TRUE(undo.Undo(folder).empty());
 
   for (const char* gone : {"Lumora.exe", "plugins/a.dll", "new"}) EXPECT_FALSE(Exists(dir, gone)) << gone;
   for (const char* kept : {"Lumora.ini", "plugins/mine.dll"}) EXPECT_TRUE(Exists(dir, kept)) << kept;
   EXPECT_TRUE(ReadRegistryText(kRegistryRootLocalMachine, Value("DisplayName")).empty());
+  EXPECT_FALSE(folder.held()) << "the created folder, kept for what is still in it, let go";
 }
 
 TEST(RegistryTextList, RoundTripsAndStopsAtTheFirstEmptyText) {

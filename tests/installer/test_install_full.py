@@ -132,17 +132,19 @@ def main():
             assert code == 0, code
             assert archives_in_temp(prefix) == [], "the archive is removed at exit"
             assert log_files_in_temp(prefix) == [], "a good run keeps no log file"
-            found, out = inst.probe("process", "Lumora.exe")
-            assert found == 0, "Lumora.exe was started at stage 2"
-            image = out.split("\n")[1].replace("\\\\", "\\").lower()
-            assert image == (DEFAULT_DIR + "\\Lumora.exe").lower(), out
-            # Started by the desktop shell, or (where there is none, as under Wine) directly,
-            # and the log says which.
+            # Started by the desktop shell, with the person's rights; never by the elevated
+            # installer itself. Where no shell will do it, nothing runs and the log says
+            # where to start it from.
             log = read_log_file(prefix.drive_c("first.log"))
             by_shell = "已通过桌面外壳启动：" + DEFAULT_DIR + "\\Lumora.exe" in log
-            directly = "无法通过桌面外壳启动Lumora，已直接启动！" in log
-            assert by_shell != directly, log
-            print("the suite was started " + ("by the desktop shell" if by_shell else "directly"))
+            refused = "无法通过桌面外壳启动Lumora，请从开始菜单或桌面上的快捷方式启动！" in log
+            assert by_shell != refused, log
+            found, out = inst.probe("process", "Lumora.exe")
+            assert (found == 0) == by_shell, out
+            if by_shell:
+                image = out.split("\n")[1].replace("\\\\", "\\").lower()
+                assert image == (DEFAULT_DIR + "\\Lumora.exe").lower(), out
+            print("the suite was " + ("started by the desktop shell" if by_shell else "not started"))
         finally:
             inst.kill()
 

@@ -1,6 +1,6 @@
 """The target path and the ways an install ends early: Browse cancelled, a typed path with
-a space and Chinese characters, a target that cannot be created, the archive gone before
-stage 1, and Exit pressed in the middle of a stage."""
+a space and Chinese characters, a target that cannot be created, one below a link, and Exit
+pressed in the middle of a stage."""
 import os
 import sys
 import time
@@ -21,7 +21,8 @@ def typed_path_with_space_and_chinese(display):
     typed = r"C:\Program Files\中文 目录"
     with winebench.Prefix() as prefix:
         # No desktop shell to ask at stage 2 (its process ended below, and its window list
-        # cannot be started again): the suite is started directly, and the log says so.
+        # cannot be started again): nothing is started with the installer's rights; the log
+        # box and the log say to start it from its link.
         code, out = prefix.run("reg", "delete", r"HKCR\CLSID\{9BA05972-F6A8-11CF-A442-00A0C90A8F39}", "/f")
         assert code == 0, out
         inst = Installer(prefix, display, args=[r"/LOG=C:\setup.log"])
@@ -44,13 +45,13 @@ def typed_path_with_space_and_chinese(display):
             # The desktop shell goes away (as when no one is signed in to a desktop).
             code, out = prefix.run("taskkill", "/f", "/im", "explorer.exe")
             inst.click("next")
+            start_from_link = "无法通过桌面外壳启动Lumora，请从开始菜单或桌面上的快捷方式启动！"
+            inst.wait_until(lambda: inst.log_messages()[1][-1:] == [start_from_link], "the last line")
             assert inst.wait_exit(30) == 0
-            # The quoted command line started the program under the path with a space.
             code, out = inst.probe("process", "Lumora.exe")
-            assert code == 0, "Lumora.exe was not started"
-            assert out.split("\n")[1].replace("\\\\", "\\").lower() == (typed + "\\Lumora.exe").lower(), out
+            assert code != 0, "Lumora.exe was started by the installer: " + out
             log = read_log_file(prefix.drive_c("setup.log"))
-            assert "无法通过桌面外壳启动Lumora，已直接启动！" in log, log
+            assert start_from_link in log, log
             assert archives_in_temp(prefix) == []
         finally:
             inst.kill()
@@ -80,6 +81,8 @@ def failure(display, prepare, log_line, box_text):
             assert "DisplayName" not in registry_values(prefix), "nothing registered"
         finally:
             inst.kill()
+        elsewhere = prefix.drive_c("Elsewhere")
+        assert not os.path.isdir(elsewhere) or os.listdir(elsewhere) == [], "nothing through the link"
 
 
 def uncreatable_target(inst, prefix):
@@ -87,10 +90,14 @@ def uncreatable_target(inst, prefix):
     inst.wait_until(lambda: inst.state()["path_text"] == r"Q:\VantorLumora", "the typed path")
 
 
-def archive_deleted(inst, prefix):
-    archives = archives_in_temp(prefix)
-    assert len(archives) == 1, archives
-    os.remove(archives[0])  # from outside Windows: the installer's hold does not stop it
+def target_below_a_link(inst, prefix):
+    # C:\Linked is a link (a Unix symbolic link, which Wine reports as a reparse point)
+    # to a folder elsewhere: nothing may be created through it.
+    elsewhere = prefix.drive_c("Elsewhere")
+    os.makedirs(elsewhere)
+    os.symlink(elsewhere, prefix.drive_c("Linked"))
+    inst.type_path(r"C:\Linked\VantorLumora")
+    inst.wait_until(lambda: inst.state()["path_text"] == r"C:\Linked\VantorLumora", "the typed path")
 
 
 def exit_pressed(display, at_state1):
@@ -123,7 +130,7 @@ def main():
     with winebench.Display() as display:
         typed_path_with_space_and_chinese(display)
         failure(display, uncreatable_target, "无法创建安装目录！", "创建安装目录！")
-        failure(display, archive_deleted, "安装文件丢失！", "安装文件丢失！")
+        failure(display, target_below_a_link, "安装目录不安全！", "安装目录经过符号链接或连接点，无法安装！")
         exit_pressed(display, at_state1=False)
         exit_pressed(display, at_state1=True)
     print("6 runs passed")

@@ -6,14 +6,16 @@ a failure is never reported as success."""
 import os
 import re
 import sys
+import zipfile
 
 import winebench
 from installer_driver import (EXE, READY, Installer, archives_in_temp, log_files_in_temp, payload_entries,
-                              read_log_file, register_old_version, registry_values, to_state1)
+                              read_log_file, register_old_version, registry_values, temp_dir, to_state1)
 
 OLD_FOUND = "发现旧版本存在，正在尝试卸载！......"
 NOT_OURS = "旧版本目录中没有找到本软件，已跳过卸载！"
 DONE = "安装完成欢迎使用！点击开始即可打开Lumora"
+DEFAULT_DIR = r"C:\Program Files\VantorLumora"
 DAMAGED_EXE = os.path.join(os.path.dirname(EXE), "tests", "installer", "damaged", "LumoraSetup.exe")
 
 
@@ -172,6 +174,61 @@ def failed_installation(display, exe, prepare, cause_part):
         assert "释放安装文件失败！" in log and "原因：" in log and cause_part in log, log
 
 
+def windows_path(prefix, unix_path):
+    return "C:\\" + os.path.relpath(unix_path, prefix.drive_c()).replace("/", "\\")
+
+
+def repoint(link, folder):
+    """Re-points the symbolic link at once, as a junction is re-pointed on Windows."""
+    fresh = link + ".new"
+    os.symlink(folder, fresh)
+    os.replace(fresh, link)
+
+
+def swapped_temporary_folder(display):
+    """The temporary folder is a link a process of the person can re-point (a junction on
+    Windows; a Unix symbolic link, which Wine follows as a folder). While the released
+    archive is held, another process can neither change, delete nor rename it. Re-pointed
+    between the presses to a folder holding another archive under the same name: what is
+    installed is ours, and that other archive is neither read nor removed."""
+    with winebench.Prefix() as prefix:
+        temp = temp_dir(prefix)
+        ours, theirs = temp + ".first", temp + ".second"
+        os.rename(temp, ours)
+        os.makedirs(theirs)
+        os.symlink(ours, temp)
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            archives = archives_in_temp(prefix)
+            assert len(archives) == 1, archives
+            name = os.path.basename(archives[0])
+            code, out = inst.probe("tamper", windows_path(prefix, archives[0]))
+            assert code == 0, "write delete remove rename: " + out
+            planted = os.path.join(theirs, name)
+            with zipfile.ZipFile(planted, "w") as z:
+                z.writestr("Lumora.exe", b"MZ not ours")
+                z.writestr("uninstall.exe", b"MZ not ours")
+            with open(planted, "rb") as f:
+                planted_bytes = f.read()
+            repoint(temp, theirs)
+            inst.click("next")
+            inst.wait_for_message(DONE)
+            inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+        finally:
+            inst.kill()
+        files, _ = payload_entries()
+        with open(os.path.join(prefix.unix_path(DEFAULT_DIR), "Lumora.exe"), "rb") as f:
+            assert f.read() == files["Lumora.exe"], "the installed Lumora.exe is ours"
+        # The released archive went through its handle; theirs, under that name now, stays.
+        assert os.listdir(ours) == [], os.listdir(ours)
+        assert os.listdir(theirs) == [name], os.listdir(theirs)
+        with open(planted, "rb") as f:
+            assert f.read() == planted_bytes
+
+
 def nothing_there(target):
     pass
 
@@ -194,7 +251,8 @@ def main():
         refused_paths(display)
         failed_installation(display, DAMAGED_EXE, nothing_there, "Lumora.ini")
         failed_installation(display, EXE, a_folder_where_a_file_goes, "LumoraUpdate.exe")
-    print("5 scenarios passed")
+        swapped_temporary_folder(display)
+    print("6 scenarios passed")
     return 0
 
 

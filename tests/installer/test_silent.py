@@ -90,6 +90,41 @@ def silent_to_a_missing_drive():
         assert "无法创建安装目录！" in log and "原因：" in log, log
 
 
+def unusable_log_files():
+    """/LOG= naming a file that cannot be opened, or a second hard link of another file:
+    nothing is installed, exit code 2, the named file untouched, and the reason in
+    the log file kept in the temporary folder."""
+    victim_text = b"someone's file"
+
+    def missing_folder(prefix):
+        return r"C:\no-such-folder\setup.log", None
+
+    def hard_link(prefix):
+        victim = prefix.drive_c("victim.txt")
+        with open(victim, "wb") as f:
+            f.write(victim_text)
+        os.link(victim, prefix.drive_c("setup.log"))
+        return r"C:\setup.log", victim
+
+    # A file that is a link cannot be shown: Wine opens a Linux link's target as a plain
+    # file. The refusal of a reparse point is the same check through the same handle.
+    for prepare in (missing_folder, hard_link):
+        with winebench.Prefix() as prefix:
+            log_file, victim = prepare(prefix)
+            proc = run(prefix, "/S", "/LOG=" + log_file)
+            assert proc.wait(180) == 2, prepare.__name__
+            assert registry_values(prefix) == {}, "nothing installed"
+            assert not os.path.exists(prefix.unix_path(DEFAULT_DIR)), prepare.__name__
+            if victim:
+                with open(victim, "rb") as f:
+                    assert f.read() == victim_text, prepare.__name__
+            logs = log_files_in_temp(prefix)
+            assert len(logs) == 1, (prepare.__name__, logs)
+            log = read_log_file(logs[0])
+            assert "无法使用指定的日志文件，未进行安装！" in log and "原因：" in log, log
+            assert archives_in_temp(prefix) == []
+
+
 def usage(display):
     for args, unknown in ((["/?"], None), (["/S", "/X"], "/X")):
         with winebench.Prefix() as prefix:
@@ -115,9 +150,10 @@ def main():
     silent_default_and_upgrade()
     silent_to_a_chinese_folder_with_a_space()
     silent_to_a_missing_drive()
+    unusable_log_files()
     with winebench.Display() as display:
         usage(display)
-    print("5 runs passed")
+    print("7 runs passed")
     return 0
 
 

@@ -47,15 +47,21 @@ TEST(FolderSecurity, AdministratorsAndSystemChangeUsersOnlyReadAndRun) {
   LocalFree(descriptor);
 }
 
-TEST(FolderSecurity, TheCallSucceedsOnAFolderAndSaysWhyOnAMissingOne) {
-  const Text folder = GetTempDir() + "lumora-protected";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  Result applied = ProtectAsProgramFolder(folder);
-  EXPECT_TRUE(applied.ok()) << applied.message().str();
-  RemoveDirectoryA(folder.c_str());
-  Result missing = ProtectAsProgramFolder(GetTempDir() + "lumora-no-such-folder");
-  EXPECT_FALSE(missing.ok());
-  EXPECT_NE(missing.code(), 0u);
+TEST(FolderSecurity, OwnedByAdministratorsAndReadyForCreation) {
+  ProgramSecurity security;
+  EXPECT_EQ(security.attributes(), nullptr) << "before it is built";
+  ASSERT_TRUE(security.Build().ok());
+  SECURITY_ATTRIBUTES* attributes = security.attributes();
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(attributes->nLength, sizeof(SECURITY_ATTRIBUTES));
+  EXPECT_FALSE(attributes->bInheritHandle);
+  PSID owner = nullptr;
+  BOOL defaulted = TRUE;
+  ASSERT_TRUE(GetSecurityDescriptorOwner(attributes->lpSecurityDescriptor, &owner, &defaulted));
+  ASSERT_NE(owner, nullptr);
+  EXPECT_TRUE(IsWellKnownSid(owner, WinBuiltinAdministratorsSid)) << "not the account that ran it";
+  // The system's own drive keeps permissions, so a failed protection there stops.
+  EXPECT_TRUE(VolumeKeepsPermissions("C:\\Program Files\\VantorLumora"));
 }
 
 }  // namespace

@@ -332,3 +332,49 @@ TEST(ExtractZipArchive, NeverWritesThroughALinkInTheTarget) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// Writing over an existing name that is a second hard link would change the other name's
+// file as well (a system file, say): the entry is refused and that file stays as it was.
+TEST(ExtractZipArchive, RefusesAFileWithASecondHardLink) {
+  const std::string outside = FreshDir();
+  const std::string target = FreshDir();
+  WriteAll(outside + "\\victim.txt", "someone's file");
+  ASSERT_TRUE(CreateHardLinkA((target + "\\stored.txt").c_str(), (outside + "\\victim.txt").c_str(), nullptr));
+  Result why = Result::Ok();
+  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, nullptr, &why), 0);
+  EXPECT_TRUE(Contains(why.message(), "硬链接")) << why.message().str();
+  EXPECT_TRUE(Contains(why.message(), (target + "\\stored.txt").c_str())) << why.message().str();
+  EXPECT_EQ(ReadAll(outside + "\\victim.txt"), "someone's file");
+  EXPECT_EQ(ReadAll(target + "\\stored.txt"), "someone's file");
+}
+
+// The archive is read through the handle the caller holds: another archive put under its
+// name afterwards (the folder re-pointed, the file renamed away) is never read.
+TEST(ExtractZipArchive, ReadsTheHeldArchiveWhateverItsNameLeadsToNow) {
+  const std::string folder = FreshDir();
+  const std::string name = folder + "\\payload.zip";
+  ASSERT_TRUE(CopyFileA(Fixture("main.zip").c_str(), name.c_str(), FALSE));
+  HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(MoveFileA(name.c_str(), (folder + "\\moved.zip").c_str()));
+  ASSERT_TRUE(CopyFileA(Fixture("nodir.zip").c_str(), name.c_str(), FALSE));
+  // Read somewhat first: extraction must not depend on where the file position stands.
+  char head[7];
+  DWORD got = 0;
+  ReadFile(held, head, sizeof head, &got, nullptr);
+
+  const std::string target = FreshDir();
+  Result why = Result::Ok();
+  EXPECT_EQ(ExtractZipArchive(held, Text(name), Text(target), ZipOptions(), &why), 1) << why.message().str();
+  EXPECT_EQ(ReadAll(target + "\\stored.txt"), kStored);
+  EXPECT_FALSE(Exists(target + "\\sub")) << "nothing of the archive now under that name";
+  CloseHandle(held);
+  EXPECT_EQ(ExtractZipArchive(INVALID_HANDLE_VALUE, Text(name), Text(target), ZipOptions(), &why), -1);
+}
+
+}  // namespace
+}  // namespace lumora

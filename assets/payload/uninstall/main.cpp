@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"
 #include "runtime/message_box.h"
 #include "runtime/paths.h"
@@ -91,8 +92,15 @@ Outcome Uninstall(const Text& install_dir) {
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   RemoveShortcuts(install_dir, outcome.report);
   if (SUCCEEDED(com)) CoUninitialize();
-  // The record is read before the registration that holds it goes.
-  RemoveInstalledFiles(install_dir, outcome.report);
+  // The record is read before the registration that holds it goes. The folder is checked
+  // and held while its files go, the same check the installer makes: a folder reached
+  // through a link is not removed from.
+  CheckedFolder folder;
+  if (folder.Open(install_dir))
+    RemoveInstalledFiles(install_dir, outcome.report);
+  else
+    outcome.report.CouldNotRemove(install_dir);
+  folder.Close();
   RemoveRegistration(install_dir, outcome.report);
   return outcome;
 }
