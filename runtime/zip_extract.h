@@ -1,6 +1,7 @@
 // Extraction of a ZIP archive (stored and deflated entries) into a directory.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <functional>
 #include "runtime/result.h"
 #include "runtime/text.h"
@@ -15,6 +16,10 @@ using ZipProgressHandler = std::function<void(int index, int count, const Text& 
 // WriteFile unless a caller (a test simulating a full disk) passes its own.
 using ZipPieceWriter = bool (*)(HANDLE file, const void* data, DWORD size);
 
+// Asked between entries and every few hundred KB within an entry, with the bytes written so
+// far and the sum of all entries' sizes; false stops the extraction.
+using ZipKeepGoing = std::function<bool(uint64_t doneBytes, uint64_t totalBytes)>;
+
 // Extracts every entry of the archive below targetDir, creating targetDir first.
 // Results: 1 success; -1 when archivePath or targetDir is empty or the archive file does
 // not exist; 0 for any other failure. Extraction stops at the first failing entry: a name
@@ -22,9 +27,11 @@ using ZipPieceWriter = bool (*)(HANDLE file, const void* data, DWORD size);
 // deflated, data that is damaged, ends before its declared size or fails its CRC-32, or a
 // file that cannot be written. Entries written before it stay; the failing entry leaves
 // no partial file behind. On failure `why` (when given) receives the cause, naming the
-// entry; on success Result::Ok().
+// entry; on success Result::Ok(). When `keepGoing` (if given) returns false, extraction
+// stops as at a failing entry, with code ERROR_CANCELLED.
 int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
                       const ZipProgressHandler& onProgress = nullptr,
-                      ZipPieceWriter writePiece = nullptr, Result* why = nullptr);
+                      ZipPieceWriter writePiece = nullptr, Result* why = nullptr,
+                      const ZipKeepGoing& keepGoing = nullptr);
 
 }  // namespace lumora
