@@ -30,6 +30,7 @@ void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& en
 
 std::vector<Text> InstallUndo::Undo() const {
   RemovalReport report;
+  for (const Text& file : created_files_) RemoveInstalledFile(file, LockedFile::kLeave, report);
   for (const Text& file : new_files_) RemoveInstalledFile(JoinPath(dir_, file), LockedFile::kLeave, report);
   for (const Text& folder : new_folders_) RemoveFolderIfEmpty(JoinPath(dir_, folder), report);
   for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) RemoveFolderIfEmpty(*it, report);

@@ -14,10 +14,13 @@ class InstallUndo {
   void NoteCreatedFolders(const std::vector<Text>& folders);
   // Before extraction: which of `entries` below `dir` do not exist yet.
   void NoteEntriesBefore(const Text& dir, const std::vector<Text>& entries);
+  // A file this run created outside the installation folder (a link).
+  void NoteCreatedFile(const Text& path) { created_files_.push_back(path); }
   // Registration began: the uninstall key is taken back too.
   void NoteRegistrationBegun() { registration_begun_ = true; }
 
   // Removes the noted new files, then the new folders when empty, then the key.
+  // A file standing open stays (is reported): nothing is left for a restart to delete.
   // Returns what could not be removed.
   std::vector<Text> Undo() const;
 
@@ -26,6 +29,7 @@ class InstallUndo {
   std::vector<Text> new_files_;
   std::vector<Text> new_folders_;  // relative to dir_, deepest first
   std::vector<Text> created_folders_;
+  std::vector<Text> created_files_;
   bool registration_begun_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "app/silent_install.h"
 
-#include "app/exit_codes.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/log.h"
@@ -36,15 +35,14 @@ int RunSilentInstall(const SetupOptions& options) {
   EnterSilentMode();
   ChooseDefaultPaths();
   LogDetail("静默安装");
-  if (options.hasTarget) {
-    Result usable = TakeTargetFolder(options.target, options.targetExact);
-    if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
-  }
+  // The default folder too: it may hold another program's files of our names.
+  Result usable = options.hasTarget ? TakeTargetFolder(options.target, options.targetExact)
+                                    : TakeTargetFolder(InstallDir, true);
+  if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
   if (!InstallationFailed()) Install();
   RemoveReleasedArchive();
-  const bool failed = InstallationFailed();
-  CloseLogFile(failed);
-  return failed ? kExitInstallFailed : kExitDone;
+  CloseLogFile(InstallationFailed());
+  return RunExitCode();
 }
 
 void ShowUsage(const SetupOptions& options) {
