@@ -64,7 +64,8 @@ def leave_an_upgrade_after_the_first_next(display):
     """An installation with a person's file in it; the new installer's first Next removes
     the old version, then the person leaves."""
     with winebench.Prefix() as prefix:
-        proc = winebench.WineProcess(prefix, None, EXE, args=["/S"])
+        # With the display: the first program of a prefix starts the services the window needs.
+        proc = winebench.WineProcess(prefix, display, EXE, args=["/S"])
         assert proc.wait(180) == 0
         unix_dir = prefix.unix_path(DEFAULT_DIR)
         with open(os.path.join(unix_dir, "notes.txt"), "w") as f:

@@ -296,8 +296,9 @@ TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
 }
 
 // large.zip: first.txt (5 bytes), large.bin (1 MB), third.txt (5 bytes).
+constexpr uint64_t kTotal = 5 + (1 << 20) + 5;
+
 TEST(ExtractZipArchive, AsksWhetherToGoOnBetweenAndWithinEntries) {
-  constexpr uint64_t kTotal = 5 + (1 << 20) + 5;
   std::vector<uint64_t> asked;
   // Answers "go on" until the question numbered `stopAt` (from 0).
   auto stoppingAt = [&asked](size_t stopAt) {
