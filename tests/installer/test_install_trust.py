@@ -172,6 +172,8 @@ def foreign_entries(display):
                 state = inst.state()
                 assert state["next"] and state["path"] and state["browse"], (typed, state)
                 assert inst.log_messages() == before, inst.log_messages()
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
         finally:
             inst.kill()
         for folder, content in folders:
