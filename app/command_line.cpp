@@ -40,6 +40,34 @@ std::string TakeWord(const std::string& s, size_t& at) {
   return word;
 }
 
+// Whether `folder` holds one of our switches after a blank: it was meant to come before
+// /D=, which takes the rest of the line, and the folder would be read with it.
+bool HoldsSwitch(const std::string& folder) {
+  for (size_t at = 1; at < folder.size(); ++at) {
+    if (!IsBlank(folder[at - 1])) continue;
+    if (StartsWithSwitch(folder, at, "/LOG=") || StartsWithSwitch(folder, at, "/D=")) return true;
+    if (StartsWithSwitch(folder, at, "/S") && (at + 2 == folder.size() || IsBlank(folder[at + 2])))
+      return true;
+  }
+  return false;
+}
+
+// The /D= value: blanks around it trimmed, one pair of quotes around all of it removed.
+void TakeTarget(std::string folder, SetupOptions& options) {
+  const size_t first = folder.find_first_not_of(" \t");
+  folder.erase(0, first == std::string::npos ? folder.size() : first);
+  while (!folder.empty() && IsBlank(folder.back())) folder.pop_back();
+  if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"') folder = folder.substr(1, folder.size() - 2);
+  if (HoldsSwitch(folder)) {
+    options.usage = true;
+    options.targetNotLast = true;
+    if (options.unknown.empty()) options.unknown = Text("/D=" + folder);
+    return;
+  }
+  options.hasTarget = true;
+  options.target = Text(folder);
+}
+
 }  // namespace
 
 SetupOptions ParseArguments(const Text& arguments) {
@@ -52,17 +80,13 @@ SetupOptions ParseArguments(const Text& arguments) {
       continue;
     }
     if (StartsWithSwitch(s, at, "/D=")) {
-      std::string folder = s.substr(at + 3);
-      while (!folder.empty() && IsBlank(folder.back())) folder.pop_back();
-      options.hasTarget = true;
-      options.target = Text(folder);
+      TakeTarget(s.substr(at + 3), options);
       break;
     }
     const std::string word = TakeWord(s, at);
     if (StartsWithSwitch(word, 0, "/D=")) {
       // Quoted as a whole ("/D=C:\a b"), as some launchers quote every word with a blank.
-      options.hasTarget = true;
-      options.target = Text(word.substr(3));
+      TakeTarget(word.substr(3), options);
     } else if (word == "/S" || word == "/s") {
       options.silent = true;
     } else if (StartsWithSwitch(word, 0, "/LOG=") && word.size() > 5) {

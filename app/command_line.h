@@ -1,8 +1,10 @@
 // The installer's command line, for administrators and scripts that install without a
 // window:
 //   LumoraSetup.exe [/S] [/LOG=file] [/D=folder]
-// /D= comes last and takes the rest of the line, so the folder may hold spaces and is not
-// quoted. /LOG= takes one word, or a quoted one. /? or anything else asks for the usage.
+// /D= comes last and takes the rest of the line, so the folder may hold spaces; one pair of
+// quotes around it is taken off, and a folder holding one of our switches after a blank is
+// refused (the switch was meant to come first). /LOG= takes one word, or a quoted one.
+// /? or anything else asks for the usage.
 #pragma once
 #include "runtime/text.h"
 
@@ -16,6 +18,7 @@ struct SetupOptions {
   bool targetExact = true; // false: the folder held a lone surrogate, which no text holds
   Text logFile;            // /LOG=, as written
   Text unknown;            // the first word that is no switch of ours
+  bool targetNotLast = false;  // /D='s folder held a switch: `unknown` is that /D= word
 };
 
 // Reads the arguments, the program's own name already taken off.

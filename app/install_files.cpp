@@ -2,15 +2,19 @@
 
 #include "app/bench_log.h"
 #include "app/ensure_directory.h"
+#include "app/exit_codes.h"
+#include "app/extraction_pace.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/install_undo.h"
 #include "app/installation_record.h"
+#include "app/leaving.h"
 #include "app/log.h"
 #include "app/main_window.h"
 #include "app/payload_entry_list.h"
 #include "app/register_uninstall.h"
 #include "app/run_mode.h"
+#include "app/suite_links.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/checked_folder.h"
@@ -18,6 +22,7 @@
 #include "runtime/folder_security.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
+#include "runtime/registry.h"
 #include "runtime/shortcut.h"
 #include "runtime/zip_extract.h"
 
@@ -25,8 +30,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int kDesktopFolder = 3;
-constexpr int kStartMenuFolder = 5;
+bool linksMissing = false;
 
 // The installation folder for the rest of the run, checked once: extraction, the undo
 // and the links go through it, and while it is held no link can take its place.
@@ -41,48 +45,59 @@ void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxTe
   FailInstall(logLine, boxText, cause);
 }
 
+// Esc or Exit during the installation: what this run wrote is taken back as after a
+// failure, then the window closes as leaving does. False when nobody asked to leave.
+bool LeftMidway(const InstallUndo& undo) {
+  if (!LeaveRequested()) return false;
+  AppendLog("安装已取消，正在撤销本次安装写入的内容！......");
+  for (const Text& left : undo.Undo(InstallFolder())) LogDetail("未能撤销：" + left);
+  CloseAfterLeaving();
+  return true;
+}
+
 // Each link is checked; a failed one is logged by name and the installation goes on.
-// True when all three were made.
-bool CreateShortcuts() {
-  const Text mainProgram = JoinPath(InstallDir, "Lumora.exe");
-  bool all = true;
-  auto link = [&](const Text& path, const Text& target) {
-    if (CreateShortcut(path, target)) return;
-    all = false;
-    AppendLog("【创建快捷方式】 失败：" + path);
-  };
+// Returns the labels of the links that could not be made; those made are noted for the
+// undo (when they are new) and in `made`.
+std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
   // The person's own folders: one that is a link would carry the elevated write elsewhere.
-  auto linkFree = [&](const Text& folder) {
+  auto linkFree = [](const Text& folder) {
     const Result checked = RefuseLinksOnTheWay(folder);
     if (checked) return true;
     AppendLog("【创建快捷方式】 文件夹不安全，未创建：" + folder);
     LogCause(checked);
     return false;
   };
-  // A shell folder that cannot be read is empty: a name joined to it would be relative.
-  const Text desktop = GetSpecialFolder(kDesktopFolder);
-  if (desktop.empty()) {
-    all = false;
-    AppendLog("【创建快捷方式】 无法读取桌面文件夹");
-  } else if (linkFree(desktop)) {
-    link(JoinPath(desktop, "VantorLumora"), mainProgram);
-  } else {
-    all = false;
+  std::vector<Text> missing;
+  const Text menuFolder = SuiteLinksFolder();
+  Text menuPath = WithTrailingBackslash(menuFolder);
+  std::vector<Text> createdFolders;
+  const bool menuReady = !menuFolder.empty() && linkFree(ParentFolder(menuFolder)) &&
+                         EnsureDirectory(menuPath, &createdFolders) && linkFree(menuFolder);
+  undo.NoteCreatedFolders(createdFolders);
+  if (!menuReady) AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
+  for (size_t i = 0; i < kSuiteLinkCount; ++i) {
+    const SuiteLink& link = kSuiteLinks[i];
+    const Text path = SuiteLinkPath(link);
+    const bool existed = !path.empty() && FileExists(path);
+    const bool inMenu = !path.empty() && IsSamePath(ParentFolder(path), menuFolder);
+    const bool folderReady = !path.empty() && (inMenu ? menuReady : linkFree(ParentFolder(path)));
+    if (folderReady && CreateShortcut(path, JoinPath(InstallDir, link.program))) {
+      made.push_back(link.id);
+      if (!existed) undo.NoteCreatedFile(path);
+      continue;
+    }
+    missing.push_back(link.label);
+    AppendLog("【创建快捷方式】 失败：" + (path.empty() ? Text(link.label) : path));
   }
-  const Text startMenu = GetSpecialFolder(kStartMenuFolder);
-  Text menuFolder = WithTrailingBackslash(JoinPath(startMenu, "VantorLumora"));
-  if (startMenu.empty() || !linkFree(startMenu)) {
-    AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
-    return false;
-  }
-  if (!EnsureDirectory(menuFolder)) {
-    AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
-    return false;
-  }
-  if (!linkFree(menuFolder)) return false;
-  link(JoinPath(menuFolder, "VantorLumora"), mainProgram);
-  link(JoinPath(menuFolder, "卸载Lumora"), JoinPath(InstallDir, "uninstall.exe"));
-  return all;
+  return missing;
+}
+
+// The last line: the suite is installed; when a link is missing, which.
+Text FinalLine(const std::vector<Text>& missing) {
+  if (missing.empty()) return "安装完成欢迎使用！点击开始即可打开Lumora";
+  Text names;
+  for (const Text& label : missing) names += (names.empty() ? "" : "、") + label;
+  return "VantorLumora已安装，但未能创建" + names + "！点击开始即可打开Lumora";
 }
 
 // Creates the missing levels of InstallDir, each protected from its first moment.
@@ -105,10 +120,18 @@ bool CreateInstallFolder(InstallUndo& undo, ProgramSecurity& security, bool keep
 
 }  // namespace
 
+bool LinksMissing() { return linksMissing; }
+
+int RunExitCode() {
+  if (InstallationFailed()) return kExitInstallFailed;
+  return linksMissing ? kExitLinksMissing : kExitDone;
+}
+
 bool InstallFiles() {
+  InstallUndo undo;
   // A copy running from the chosen target would hold its files.
   if (!StopProgramsIn({InstallDir})) return false;
-  InstallUndo undo;
+  if (LeftMidway(undo)) return false;
   // Nothing is created below a link: it would carry the whole installation elsewhere.
   const Result noLinks = RefuseLinksOnTheWay(InstallDir);
   if (!noLinks) {
@@ -116,7 +139,7 @@ bool InstallFiles() {
     return false;
   }
   const bool existed = IsDirectory(InstallDir);
-  const bool createdFolder = !existed || RecordedAsCreated(InstallDir);
+  const bool createdFolder = !existed || OurInstallationCreated(InstallDir);
   const bool keepsPermissions = VolumeKeepsPermissions(InstallDir);
   ProgramSecurity security;
   const Result built = security.Build();
@@ -140,6 +163,7 @@ bool InstallFiles() {
   }
   AppendLog("【创建安装目录】 完成！");
   TimedWait(1000);
+  if (LeftMidway(undo)) return false;
 
   AppendLog("【主文件】 释放文件中！....  ");
   const std::vector<Text> entries = PayloadEntryList();
@@ -152,15 +176,24 @@ bool InstallFiles() {
     // A folder this run made passes its protection on; in one that was there before (a
     // typed C:\Games) each new file and folder carries it itself.
     if (existed) options.security = security.attributes();
+    options.writePiece = InstallPieceWriter();
+    // The window stays alive while the files are written, so that Esc and Exit are seen.
+    if (!Silent()) options.keepGoing = [](uint64_t, uint64_t) {
+      ProcessEvents();
+      return !LeaveRequested();
+    };
     extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options, &why);
   }
+  if (LeftMidway(undo)) return false;
   if (extracted != 1) {
     FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
     return false;
   }
   TimedWait(1000);
+  if (LeftMidway(undo)) return false;
   AppendLog("【主文件】 解压释放完成！");
   TimedWait(1000);
+  if (LeftMidway(undo)) return false;
 
   Result registered = Result::Ok();
   {
@@ -175,15 +208,26 @@ bool InstallFiles() {
   }
   AppendLog("【注册程序】 完成！");
   TimedWait(1000);
+  if (LeftMidway(undo)) return false;
 
-  bool linked;
+  std::vector<Text> missing;
   {
     BenchSpan span("links");
-    linked = CreateShortcuts();
+    std::vector<Text> made;
+    missing = CreateShortcuts(undo, made);
+    // The uninstaller removes (and reports) only the links that were made.
+    Result recorded = StoreRegistryValue(kRegistryRootLocalMachine, UninstallValuePath(kValueInstalledLinks), made);
+    if (!recorded) {
+      // Without the list the uninstaller looks for all three links, as for an old installation.
+      LogDetail("无法记录已创建的快捷方式");
+      LogCause(recorded);
+    }
   }
-  if (linked) AppendLog("【创建快捷方式】 完成！");
+  if (missing.empty()) AppendLog("【创建快捷方式】 完成！");
   TimedWait(1000);
-  AppendLog("安装完成欢迎使用！点击开始即可打开Lumora");
+  if (LeftMidway(undo)) return false;
+  linksMissing = !missing.empty();
+  AppendLog(FinalLine(missing));
   if (!Silent()) PlaySoundBytes(DoneSound);
   return true;
 }

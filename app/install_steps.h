@@ -27,8 +27,15 @@ HANDLE ReleasedArchive();
 // re-pointed temporary folder now shows under that name).
 void RemoveReleasedArchive();
 
-// Removes the entries of the registered older installation, nothing else.
+// Uninstalls the registered older installation: its own entries (nothing else of its
+// folder), its links and its registration.
 void RemoveOldVersion();
+// Whether `folder` is our installation: the one registered, or the one RemoveOldVersion
+// found registered and removed. Compared by identity, not spelling.
+bool IsOurInstallation(const Text& folder);
+// Whether that installation's record says the installer created `folder`: an upgrade
+// into it keeps that, so the folder still goes with the last uninstall.
+bool OurInstallationCreated(const Text& folder);
 
 // The preparation: log line, running copies stopped, archive released, older
 // installation removed. False when a step failed.
@@ -44,5 +51,9 @@ void FailInstall(const Text& logLine, const Text& boxText, const Result& cause);
 
 // Whether an installation step failed in this run (the exit code then is 2).
 bool InstallationFailed();
+// Whether the suite was installed but a link could not be made (the exit code then is 3).
+bool LinksMissing();
+// The exit code of the run as it stands: failed, links missing, or done (or left).
+int RunExitCode();
 
 }  // namespace lumora

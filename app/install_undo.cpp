@@ -31,6 +31,14 @@ void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& en
 
 std::vector<Text> InstallUndo::Undo(CheckedFolder& folder) const {
   RemovalReport report;
+  // Links this run made on the desktop and in the start menu: through a folder that is
+  // still no link, as when they were made.
+  for (const Text& file : created_files_) {
+    if (RefuseLinksOnTheWay(ParentFolder(file)))
+      RemoveInstalledFile(file, LockedFile::kLeave, report);
+    else
+      report.CouldNotRemove(file);
+  }
   const bool checked = folder.held() && IsSamePath(folder.path(), dir_);
   for (const Text& file : new_files_) {
     if (checked && !MeetsLinkBelow(dir_, file, false))

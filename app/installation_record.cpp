@@ -1,6 +1,7 @@
 #include "app/installation_record.h"
 
 #include "runtime/entry_removal.h"
+#include "runtime/folder_identity.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
 
@@ -10,6 +11,7 @@ const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Unin
 const char kValueAppPath[] = "AppPath";
 const char kValueInstalledEntries[] = "InstalledEntries";
 const char kValueCreatedFolder[] = "CreatedFolder";
+const char kValueInstalledLinks[] = "InstalledLinks";
 
 Text UninstallValuePath(const char* name) { return Text(kUninstallKey) + "\\" + name; }
 
@@ -34,7 +36,7 @@ bool HoldsOurInstallation(const Text& folder) {
 
 bool RecordedAsCreated(const Text& folder) {
   const Text registered = RegisteredAppPath();
-  return !registered.empty() && IsSamePath(registered, folder) && CreatedFolderValue();
+  return !registered.empty() && IsSameFolder(registered, folder) && CreatedFolderValue();
 }
 
 InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text>& builtIn) {
@@ -42,7 +44,7 @@ InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text
   result.entries = builtIn;
   const Text registered = RegisteredAppPath();
   // The record describes the registered folder; an installation elsewhere has none here.
-  if (registered.empty() || !IsSamePath(registered, folder)) return result;
+  if (registered.empty() || !IsSameFolder(registered, folder)) return result;
   std::vector<Text> recorded;
   if (!ReadRegistryTextList(kRegistryRootLocalMachine, UninstallValuePath(kValueInstalledEntries), recorded) ||
       recorded.empty())

@@ -16,6 +16,8 @@ extern const char kValueAppPath[];
 extern const char kValueInstalledEntries[];
 // 1 (REG_DWORD) when the installer created the folder itself; then it goes when empty.
 extern const char kValueCreatedFolder[];
+// The ids of the shell links the installation made (REG_MULTI_SZ, see suite_links.h).
+extern const char kValueInstalledLinks[];
 
 // The registry path of one value under the uninstall key (key and value name in one
 // text, as the registry functions take them).
@@ -31,6 +33,9 @@ bool HoldsOurInstallation(const Text& folder);
 // Whether the registration of `folder` says the installer created it: an upgrade into
 // the same folder keeps that, so the folder still goes with the last uninstall.
 bool RecordedAsCreated(const Text& folder);
+
+// Registered folders are compared with others by identity (IsSameFolder), so a folder
+// reached through another spelling (an 8.3 name, a substituted drive) is still known.
 
 // Where the list of entries to remove came from.
 enum class EntrySource {

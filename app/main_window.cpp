@@ -4,8 +4,8 @@
 
 #include "assets/assets.h"
 #include "app/globals.h"
-#include "app/exit_codes.h"
 #include "app/install_steps.h"
+#include "app/leaving.h"
 #include "app/log_file.h"
 #include "app/random_letters.h"
 #include "app/skin_wiring.h"
@@ -76,6 +76,7 @@ const WindowLayout& MainWindowLayout() {
     w.esc_closes = true;
     w.enter_moves_focus = false;
     w.centred = true;
+    w.may_close = MainWindow_MayClose;
     return w;
   }();
   return layout;
@@ -90,6 +91,11 @@ void MainWindow_Created() {
 void ExitButton_Click() {
   SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, true);
   PlaySoundBytes(ExitSound);
+  // During the installation: it stops, takes back what it wrote, then closes the window.
+  if (Installing()) {
+    RequestLeave(true);
+    return;
+  }
   TimedWait(4500);
   DestroyWindowOrControl(kMainWindow, WindowSelf);
 }
@@ -97,9 +103,8 @@ void ExitButton_Click() {
 void MainWindow_Destroying() {
   RemoveReleasedArchive();
   // Kept when the installation failed: its path is in the error box.
-  const bool failed = InstallationFailed();
-  CloseLogFile(failed);
-  ExitProgram(failed ? kExitInstallFailed : kExitDone);
+  CloseLogFile(InstallationFailed());
+  ExitProgram(RunExitCode());
 }
 
 }  // namespace lumora

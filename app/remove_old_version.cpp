@@ -5,14 +5,22 @@
 #include "app/installation_record.h"
 #include "app/log.h"
 #include "app/payload_entry_list.h"
+#include "app/registration_removal.h"
+#include "app/suite_links.h"
 #include "app/timed_wait.h"
 #include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"
+#include "runtime/folder_identity.h"
 #include "runtime/paths.h"
 
 namespace lumora {
 
 namespace {
+
+// The installation stage 0 found registered, remembered after its registration is gone:
+// installing into its folder again is an upgrade of ours.
+Text previousFolder;
+bool previousCreated = false;
 
 const char* SourceName(EntrySource source) {
   switch (source) {
@@ -29,19 +37,21 @@ void LogList(const char* heading, const std::vector<Text>& items) {
 
 // Removes the old installation's own entries from `dir`; its folders go only when empty,
 // so what a person put there stays. Nothing at all when `dir` holds no program of ours.
-void RemoveOldInstallation(const Text& dir) {
+// False when something of ours stayed: its registration then stays too, so that what is
+// left can still be uninstalled.
+bool RemoveOldInstallation(const Text& dir) {
   if (!IsDirectory(dir)) {
     LogDetail("旧版本目录已不存在：" + dir);
-    return;
+    return true;
   }
   if (IsDriveRoot(dir)) {
     AppendLog("旧版本目录为磁盘根目录，已跳过卸载！");
-    return;
+    return false;
   }
   if (!HoldsOurInstallation(dir)) {
     AppendLog("旧版本目录中没有找到本软件，已跳过卸载！");
     LogDetail("目录：" + dir);
-    return;
+    return true;
   }
   // Held while its entries go: it cannot be swapped for a link between check and delete.
   CheckedFolder folder;
@@ -49,7 +59,7 @@ void RemoveOldInstallation(const Text& dir) {
   if (!checked) {
     AppendLog("旧版本目录不安全，已跳过卸载！");
     LogCause(checked);
-    return;
+    return false;
   }
   const InstalledEntries installed = ReadInstalledEntries(dir, PayloadEntryList());
   LogDetail(Text(SourceName(installed.source)) + "：" + dir);
@@ -59,6 +69,16 @@ void RemoveOldInstallation(const Text& dir) {
   if (installed.removeFolder) RemoveFolderIfEmpty(folder, report);
   for (const Text& left : report.left()) AppendLog("旧版本文件无法删除：" + left);
   LogList("保留（含有其他文件）：", report.kept_folders());
+  return report.complete();
+}
+
+// Its links and its entry in the list of programs go with its files: a person who leaves
+// now has the old version uninstalled, not listed with an uninstaller that is gone.
+void RemoveOldLinksAndRegistration(const Text& dir) {
+  RemovalReport report;
+  RemoveShortcuts(dir, report);
+  RemoveRegistration(dir, report);
+  for (const Text& left : report.left()) AppendLog("旧版本的快捷方式或注册信息无法删除：" + left);
 }
 
 }  // namespace
@@ -66,9 +86,24 @@ void RemoveOldInstallation(const Text& dir) {
 void RemoveOldVersion() {
   const Text old = RegisteredAppPath();
   if (old.empty()) return;
+  previousFolder = old;
+  previousCreated = RecordedAsCreated(old);
   AppendLog("发现旧版本存在，正在尝试卸载！......");
-  RemoveOldInstallation(old);
+  if (RemoveOldInstallation(old))
+    RemoveOldLinksAndRegistration(old);
+  else
+    LogDetail("旧版本未能完全卸载，保留其注册信息");
   TimedWait(500);
+}
+
+bool IsOurInstallation(const Text& folder) {
+  const Text ours = previousFolder.empty() ? RegisteredAppPath() : previousFolder;
+  return !ours.empty() && IsSameFolder(ours, folder);
+}
+
+bool OurInstallationCreated(const Text& folder) {
+  if (previousFolder.empty()) return RecordedAsCreated(folder);
+  return previousCreated && IsSameFolder(previousFolder, folder);
 }
 
 }  // namespace lumora

@@ -17,10 +17,10 @@ constexpr char kUsageTitle[] = "VantorLumora 安装程序";
 constexpr char kUsageText[] =
     "用法：LumoraSetup.exe [/S] [/LOG=日志文件] [/D=安装目录]\r\n\r\n"
     "/S\t静默安装：不显示窗口、不播放声音、不询问，\r\n\t安装完成后不启动程序。\r\n"
-    "/D=\t安装到该目录：须为完整路径，放在最后，\r\n\t可以含有空格，不加引号。\r\n"
+    "/D=\t安装到该目录：须为完整路径，放在最后，\r\n\t可以含有空格，可以加一对引号。\r\n"
     "/LOG=\t把日志写到该文件，安装成功后也保留。\r\n"
     "/?\t显示本说明。\r\n\r\n"
-    "退出代码：0 安装完成，1 参数有误，2 安装失败。\r\n\r\n"
+    "退出代码：0 安装完成，1 参数有误，2 安装失败，\r\n3 已安装但有快捷方式未能创建。\r\n\r\n"
     "例如：LumoraSetup.exe /S /D=D:\\Games\\VantorLumora";
 
 bool Install() {
@@ -36,15 +36,14 @@ int RunSilentInstall(const SetupOptions& options) {
   EnterSilentMode();
   ChooseDefaultPaths();
   LogDetail("静默安装");
-  if (options.hasTarget) {
-    Result usable = TakeTargetFolder(options.target, options.targetExact);
-    if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
-  }
+  // The default folder too: it may hold another program's files of our names.
+  Result usable = options.hasTarget ? TakeTargetFolder(options.target, options.targetExact)
+                                    : TakeTargetFolder(InstallDir, true);
+  if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
   if (!InstallationFailed()) Install();
   RemoveReleasedArchive();
-  const bool failed = InstallationFailed();
-  CloseLogFile(failed);
-  return failed ? kExitInstallFailed : kExitDone;
+  CloseLogFile(InstallationFailed());
+  return RunExitCode();
 }
 
 int RefuseLogFile(const SetupOptions& options, const Result& why) {
@@ -64,7 +63,10 @@ int RefuseLogFile(const SetupOptions& options, const Result& why) {
 
 void ShowUsage(const SetupOptions& options) {
   Text text = kUsageText;
-  if (!options.unknown.empty()) text = "不认识的参数：" + options.unknown + "\r\n\r\n" + text;
+  if (options.targetNotLast)
+    text = "“/D=”须放在最后，其后不能再有参数：" + options.unknown + "\r\n\r\n" + text;
+  else if (!options.unknown.empty())
+    text = "不认识的参数：" + options.unknown + "\r\n\r\n" + text;
   ShowMessageBox(text, MB_ICONINFORMATION, kUsageTitle);
 }
 

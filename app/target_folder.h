@@ -12,7 +12,9 @@ namespace lumora {
 extern const char kUnrepresentablePath[];
 
 // Checks and normalises `typed` (`exact` false: it held a lone surrogate), with room
-// below it for the suite's longest entry within MAX_PATH, and makes it InstallDir.
+// below it for the suite's longest entry within MAX_PATH, and makes it InstallDir. A
+// folder that is not our installation and already holds something of an entry's name is
+// refused, naming the first such entry, before anything is written.
 // InstallDir stays as it was when the folder cannot be used.
 Result TakeTargetFolder(const Text& typed, bool exact);
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/leaving.h"
 #include "app/run_mode.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
@@ -29,6 +30,7 @@ void WaitByTicks(double milliseconds) {
     const DWORD slice = left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(left);
     if (MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, 0xFF) == WAIT_FAILED) Sleep(10);
     ProcessEvents();
+    if (LeaveRequested()) return;
   }
 }
 
@@ -54,6 +56,7 @@ bool TimedWait(int32_t interval, std::optional<int32_t> unit) {
       break;
     }
     ProcessEvents();
+    if (LeaveRequested()) break;  // the installation is to stop: no reason to wait on
   }
   return true;
 }

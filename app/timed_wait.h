@@ -1,5 +1,6 @@
 // A wait that keeps the window alive: messages are dispatched while it lasts, so other
-// handlers (Exit above all) can run inside it.
+// handlers (Exit above all) can run inside it. It ends early once leaving the
+// installation was asked for.
 #pragma once
 #include <cstdint>
 #include <optional>

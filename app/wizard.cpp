@@ -3,6 +3,7 @@
 #include "app/bench_log.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
+#include "app/leaving.h"
 #include "app/log.h"
 #include "app/main_window.h"
 #include "app/skin_wiring.h"
@@ -58,9 +59,14 @@ bool TakeTargetPath() {
 void InstallStage() {
   BenchSpan span("stage1");
   if (!TakeTargetPath()) return;
+  InstallingScope installing;
   EnableNext(false);
   ShowTitleLine();
   TimedWait(1000);
+  if (LeaveRequested()) {  // nothing written yet
+    CloseAfterLeaving();
+    return;
+  }
   AppendLog("开始进入安装状态！......_(:з」∠)_");
   LogDetail("安装目录：" + InstallDir);
   DestroyWindowOrControl(kMainWindow, kBrowseButton);

@@ -119,8 +119,9 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
       return 0;
     case WM_CLOSE: {
-      // Closing from outside (Esc, Alt+F4): no close-query handler refuses here.
+      // Closing from outside (Esc, Alt+F4): only the layout's own question may refuse.
       LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (window && window->layout->may_close && !window->layout->may_close()) return 0;
       if (window) DestroyNow(*window);
       else DestroyWindow(hwnd);
       return 0;

@@ -55,6 +55,9 @@ struct WindowLayout {
   bool esc_closes = false;         // Esc sends the window WM_CLOSE
   bool enter_moves_focus = false;  // Enter moves the focus like Tab
   bool centred = false;            // centred on the screen when shown
+  // Asked when the window is closed from outside (Esc, Alt+F4); false keeps it, and the
+  // program closes it itself once it may (after taking back unfinished work).
+  bool (*may_close)() = nullptr;
 };
 
 }  // namespace lumora

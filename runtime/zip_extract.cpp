@@ -20,6 +20,8 @@ namespace lumora {
 namespace {
 
 constexpr DWORD kPieceSize = 16384;  // never a whole entry in memory
+// How much of an entry is written between two questions whether to go on.
+constexpr uint64_t kAskEveryBytes = 256 * 1024;
 constexpr uLong kDosDirectory = 0x10;
 constexpr uLong kUnixDirectory = 0x40000000;  // S_IFDIR in the high word
 constexpr DWORD kEntryAttributes =
@@ -231,10 +233,20 @@ Result ClearOldFile(const std::wstring& path, const Text& shown) {
   return DeleteThroughHandle(old.get(), shown);
 }
 
+Result Cancelled() { return Result::Fail("解压已取消", ERROR_CANCELLED); }
+
 class Extraction {
  public:
-  Extraction(unzFile zip, ZipPieceWriter writePiece, SECURITY_ATTRIBUTES* security)
-      : zip_(zip), writePiece_(writePiece), security_(security), piece_(kPieceSize) {}
+  Extraction(unzFile zip, ZipPieceWriter writePiece, SECURITY_ATTRIBUTES* security, const ZipKeepGoing& keepGoing,
+             uint64_t totalBytes)
+      : zip_(zip), writePiece_(writePiece), security_(security), keepGoing_(keepGoing), total_(totalBytes),
+        piece_(kPieceSize) {}
+
+  // False when the caller asked to stop.
+  bool KeepGoing() {
+    asked_ = done_;
+    return !keepGoing_ || keepGoing_(done_, total_);
+  }
 
   // The current entry: its name, attributes and times from the central directory.
   bool ReadEntryInfo() {
@@ -309,6 +321,8 @@ class Extraction {
         return Result::FromError(error, Text(name_) + "：写入文件失败");
       }
       total += static_cast<ZPOS64_T>(read);
+      done_ += static_cast<uint64_t>(read);
+      if (done_ - asked_ >= kAskEveryBytes && !KeepGoing()) return Cancelled();
     }
     if (total != info_.uncompressed_size) return EntryFailure(name_, "数据不完整");
     if (!entry.CloseWithMatchingCrc()) return EntryFailure(name_, "数据校验失败（CRC-32 不符）");
@@ -324,11 +338,25 @@ class Extraction {
   unzFile zip_;
   ZipPieceWriter writePiece_;
   SECURITY_ATTRIBUTES* security_;
+  const ZipKeepGoing& keepGoing_;
+  uint64_t total_;
+  uint64_t done_ = 0;   // bytes written, all entries
+  uint64_t asked_ = 0;  // done_ when keepGoing_ was last asked
   std::vector<char> piece_;
   unz_file_info64 info_{};
   std::string name_;
   std::vector<uint8_t> centralExtra_;
 };
+
+// The sum of the entries' sizes, from the central directory.
+uint64_t TotalSize(unzFile zip) {
+  uint64_t total = 0;
+  unz_file_info64 info;
+  for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip))
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+      total += info.uncompressed_size;
+  return total;
+}
 
 int Extract(HANDLE archive, const Text& archiveName, const Text& targetDir, const ZipOptions& options,
             Result& why) {
@@ -349,9 +377,15 @@ int Extract(HANDLE archive, const Text& archiveName, const Text& targetDir, cons
   if (count == 0) return 1;
 
   const Text base = WithTrailingBackslash(targetDir);
-  Extraction extraction(zip.get(), options.writePiece ? options.writePiece : WriteWholePiece, options.security);
+  const uint64_t totalBytes = options.keepGoing ? TotalSize(zip.get()) : 0;
+  Extraction extraction(zip.get(), options.writePiece ? options.writePiece : WriteWholePiece, options.security,
+                        options.keepGoing, totalBytes);
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {
+    if (!extraction.KeepGoing()) {
+      why = Cancelled();
+      return 0;
+    }
     // A damaged central record fails the extraction instead of ending it quietly short.
     if (step != UNZ_OK || !extraction.ReadEntryInfo()) {
       why = Result::Fail("压缩包目录在第 " + ToText(index + 1) + " 项处已损坏");
@@ -380,6 +414,10 @@ int Extract(HANDLE archive, const Text& archiveName, const Text& targetDir, cons
     if (options.onProgress) options.onProgress(index, count, outputPath);
     step = unzGoToNextFile(zip.get());
   }
+  if (!extraction.KeepGoing()) {  // the last answer counts too: all written, yet not wanted
+    why = Cancelled();
+    return 0;
+  }
   return 1;
 }
 
@@ -395,7 +433,7 @@ int ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targe
 
 int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
                       const ZipProgressHandler& onProgress, ZipPieceWriter writePiece,
-                      Result* why) {
+                      Result* why, const ZipKeepGoing& keepGoing) {
   Result missing = Result::Fail("未指定压缩包");
   FileHandle archive;
   if (!archivePath.empty()) {
@@ -410,6 +448,7 @@ int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
   ZipOptions options;
   options.onProgress = onProgress;
   options.writePiece = writePiece;
+  options.keepGoing = keepGoing;
   return ExtractZipArchive(archive.get(), archivePath, targetDir, options, why);
 }
 

@@ -12,13 +12,22 @@ TEST(CommandLine, SwitchesAndTheFolderThatTakesTheRestOfTheLine) {
     bool silent, usage, hasTarget;
     const char* target;
     const char* log;
-    const char* unknown;
+    const char* unknown;  // for a refused /D=, the /D= word
   };
   const Case cases[] = {
       {"", false, false, false, "", "", ""},
       {"  /S", true, false, false, "", "", ""},
       {" /S /D=C:\\中文 目录\\Lumora  ", true, false, true, "C:\\中文 目录\\Lumora", "", ""},
-      {" /D=D:\\a /S b", false, false, true, "D:\\a /S b", "", ""},  // the rest of the line
+      {" /D=C:\\a /Sb /LOGx /D", false, false, true, "C:\\a /Sb /LOGx /D", "", ""},  // no switches
+      {" /D=\"C:\\Program Files\\X\"", false, false, true, "C:\\Program Files\\X", "", ""},
+      {"\t/S\t/D=\t\"C:\\a\" \t", true, false, true, "C:\\a", "", ""},
+      {" /D=\"C:\\a\\\"b\"", false, false, true, "C:\\a\\\"b", "", ""},  // only the outer pair
+      {" /D=\"", false, false, true, "\"", "", ""},
+      // A switch after /D= was meant to come first: refused, not read as part of the folder.
+      {" /D=D:\\a /S", false, true, false, "", "", "/D=D:\\a /S"},
+      {" /S /D=C:\\Games /LOG=x.log", true, true, false, "", "", "/D=C:\\Games /LOG=x.log"},
+      {" /D=C:\\a\t/d=C:\\b", false, true, false, "", "", "/D=C:\\a\t/d=C:\\b"},
+      {" /D=\"C:\\a /s\"", false, true, false, "", "", "/D=C:\\a /s"},
       {" /s /log=\"C:\\a b\\setup.log\" /D=E:\\x", true, false, true, "E:\\x", "C:\\a b\\setup.log", ""},
       {" \"/D=C:\\a b\" /S", true, false, true, "C:\\a b", "", ""},
       {" /D=", false, false, true, "", "", ""},
@@ -35,6 +44,7 @@ TEST(CommandLine, SwitchesAndTheFolderThatTakesTheRestOfTheLine) {
     EXPECT_EQ(o.target.str(), c.target) << c.arguments;
     EXPECT_EQ(o.logFile.str(), c.log) << c.arguments;
     EXPECT_EQ(o.unknown.str(), c.unknown) << c.arguments;
+    EXPECT_EQ(o.targetNotLast, c.usage && Text(c.unknown).str().rfind("/D=", 0) == 0) << c.arguments;
   }
 }
 

@@ -200,6 +200,8 @@ TEST_F(InstallationRecord, UndoTakesBackOnlyWhatThisRunCreated) {
   undo.NoteEntriesBefore(dir, entries);
   for (const char* written : {"Lumora.exe", "Lumora.ini", "plugins/a.dll", "new/b.dll"}) Put(dir, written);
   undo.NoteRegistrationBegun();
+  Put(parent, "VantorLumora.lnk");  // a link made outside the folder
+  undo.NoteCreatedFile(JoinPath(parent, "VantorLumora.lnk"));
   // Files go only through the checked folder: without it nothing below it is touched.
   CheckedFolder unchecked;
   InstallUndo noFolder = undo;
@@ -209,6 +211,7 @@ TEST_F(InstallationRecord, UndoTakesBackOnlyWhatThisRunCreated) {
   CheckedFolder folder;
   ASSERT_TRUE(folder.Open(dir).ok());
   EXPECT_TRUE(undo.Undo(folder).empty());
+  EXPECT_FALSE(Exists(parent, "VantorLumora.lnk"));
 
   for (const char* gone : {"Lumora.exe", "plugins/a.dll", "new"}) EXPECT_FALSE(Exists(dir, gone)) << gone;
   for (const char* kept : {"Lumora.ini", "plugins/mine.dll"}) EXPECT_TRUE(Exists(dir, kept)) << kept;

@@ -86,6 +86,7 @@ def check_registration(prefix):
         "QuietUninstallString": ("REG_SZ", '"' + d + '\\uninstall.exe" /S'),
         "InstalledEntries": ("REG_MULTI_SZ", "\\0".join(entry_names())),
         "CreatedFolder": ("REG_DWORD", 1),
+        "InstalledLinks": ("REG_MULTI_SZ", "desktop\\0menu\\0menu-uninstall"),
     }
     assert values == expected, {k: (values.get(k), v) for k, v in expected.items() if values.get(k) != v}
 

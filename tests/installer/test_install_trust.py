@@ -1,6 +1,7 @@
 """What the installer may and may not touch, tried as a person would: a registered folder
 that holds none of our programs, a typed folder with a person's files in it through
-install, upgrade and uninstall, typed paths it must refuse, a damaged archive and an
+install, upgrade and uninstall, typed paths it must refuse, folders holding another
+program's files of our names, a damaged archive and an
 extraction that fails half-way. Nothing of the person's is ever removed or changed, and
 a failure is never reported as success."""
 import os
@@ -139,6 +140,59 @@ def refused_paths(display):
             inst.kill()
 
 
+FOREIGN = [  # (what is already in the folder, the entry the refusal names)
+    ({"uninstall.exe": "another tool's uninstaller"}, "uninstall.exe"),
+    ({"Lumora.ini": "a person's own settings"}, "Lumora.ini"),
+    ({"plugins": "a file where our folder goes"}, "plugins"),
+    ({os.path.join("LumoraUpdate.exe", "notes.txt"): "a folder where our file goes"}, "LumoraUpdate.exe"),
+]
+
+
+def foreign_entries(display):
+    """A typed folder that is not our installation and holds something of an entry's name:
+    refused before anything is written, naming it; the folder stays as it was. Under /S
+    the same refusal ends the run with exit code 2 and the same text in the log."""
+    with winebench.Prefix() as prefix:
+        folders = []
+        for i, (content, _) in enumerate(FOREIGN):
+            folder = prefix.unix_path(rf"C:\Tools{i}")
+            for name, text in {**content, "tool.exe": "the other tool"}.items():
+                put(os.path.join(folder, name), text)
+            folders.append((folder, tree(folder)))
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            before = inst.log_messages()
+            for i, (_, entry) in enumerate(FOREIGN):
+                typed = rf"C:\Tools{i}"
+                inst.type_path(typed)
+                inst.wait_until(lambda: inst.state()["path_text"] == typed, f"the typed path {typed!r}")
+                inst.click("next")
+                title, text = inst.wait_until(inst.box, f"the box for {typed!r}")
+                assert title == "安装路径" and f"“{entry}”" in text, (typed, title, text)
+                inst.probe("box-ok")
+                inst.wait_until(lambda: inst.box() is None, "the box to close")
+                state = inst.state()
+                assert state["next"] and state["path"] and state["browse"], (typed, state)
+                assert inst.log_messages() == before, inst.log_messages()
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+        finally:
+            inst.kill()
+        for folder, content in folders:
+            assert tree(folder) == content, folder
+        assert registry_values(prefix) == {}
+
+        proc = winebench.WineProcess(prefix, None, EXE, args=["/S", r"/D=C:\Tools0"])
+        assert proc.wait(180) == 2
+        assert tree(folders[0][0]) == folders[0][1]
+        assert registry_values(prefix) == {}
+        logs = log_files_in_temp(prefix)
+        assert len(logs) == 1, logs
+        log = read_log_file(logs[0])
+        assert "安装路径无效！" in log and "“uninstall.exe”" in log, log
+
+
 def failed_installation(display, exe, prepare, cause_part):
     """Stage 1 fails: the error box gives the cause and the log file, exit code 2, nothing
     registered, the target exactly as it was, the log file kept with the cause in it."""
@@ -233,12 +287,8 @@ def nothing_there(target):
     pass
 
 
-def a_folder_where_a_file_goes(target):
-    # A person's folder of the name of a late entry: extraction fails when it gets there,
-    # after writing the entries before it.
+def a_persons_file(target):
     put(os.path.join(target, "save.dat"), "level 42")
-    os.makedirs(os.path.join(target, "LumoraUpdate.exe"))
-    put(os.path.join(target, "LumoraUpdate.exe", "notes.txt"), "mine")
 
 
 def main():
@@ -249,7 +299,9 @@ def main():
         foreign_registered_folder(display)
         typed_folder_with_a_persons_files(display)
         refused_paths(display)
+        foreign_entries(display)
         failed_installation(display, DAMAGED_EXE, nothing_there, "Lumora.ini")
+        failed_installation(display, DAMAGED_EXE, a_persons_file, "Lumora.ini")
         failed_installation(display, EXE, a_folder_where_a_file_goes, "LumoraUpdate.exe")
         swapped_temporary_folder(display)
     print("6 scenarios passed")

@@ -1,7 +1,8 @@
 """LumoraSetup.exe from the command line, as an administrator's script starts it: /S with
 the default folder, /D= with Chinese characters and a space (unquoted, the rest of the
-line), a folder on a drive that does not exist, an upgrade over an installation holding a
-person's file, and the usage for /? and an unknown switch. No display for the silent runs."""
+line) and quoted, a folder on a drive that does not exist, an upgrade over an
+installation holding a person's file, a desktop that cannot take a link (exit code 3),
+and the usage for /?, an unknown switch and a switch after /D=. No display for the silent runs."""
 import os
 import sys
 
@@ -123,10 +124,48 @@ def unusable_log_files():
             log = read_log_file(logs[0])
             assert "无法使用指定的日志文件，未进行安装！" in log and "原因：" in log, log
             assert archives_in_temp(prefix) == []
+def silent_to_a_quoted_folder():
+    # Quoted as a person copies a path from Explorer: the quotes are not part of it.
+    folder = r"C:\Program Files\X"
+    with winebench.Prefix() as prefix:
+        assert run_through_cmd(prefix, f'/S /D="{folder}"') == 0
+        assert_tree_is_payload(prefix.unix_path(folder))
+        assert registry_values(prefix)["AppPath"] == ("REG_SZ", folder)
+
+
+SHELL_FOLDER_KEYS = [r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders",
+                     r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"]
+
+
+def silent_with_a_desktop_that_cannot_take_a_link():
+    """The desktop folder is a file: the suite is installed, the last line names the missing
+    link, the exit code is 3, and the uninstaller removes what was made and reports success."""
+    with winebench.Prefix() as prefix:
+        with open(prefix.drive_c("NoDesktop"), "w") as f:
+            f.write("a file where the desktop folder should be")
+        for key in SHELL_FOLDER_KEYS:
+            code, out = prefix.run("reg", "add", key, "/v", "Desktop", "/t", "REG_SZ", "/d", r"C:\NoDesktop", "/f")
+            assert code == 0, out
+        proc = run(prefix, "/S", r"/LOG=C:\setup.log")
+        assert proc.wait(180) == 3
+        assert_tree_is_payload(prefix.unix_path(DEFAULT_DIR))
+        log = read_log_file(prefix.drive_c("setup.log"))
+        last = log.rstrip("\r\n").splitlines()[-1]
+        assert "已安装" in last and "桌面快捷方式" in last and "开始菜单" not in last, last
+        values = registry_values(prefix)
+        assert values["InstalledLinks"] == ("REG_MULTI_SZ", "menu\\0menu-uninstall"), values.get("InstalledLinks")
+        menu = user_dir(prefix, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "VantorLumora")
+        assert sorted(os.listdir(menu)) == ["VantorLumora.lnk", "卸载Lumora.lnk"]
+        nothing_left_in_temp(prefix)
+
+        code, out = prefix.run(DEFAULT_DIR + r"\uninstall.exe", "/S")
+        assert code == 0, (code, out)
+        assert not os.path.exists(menu)
+        assert registry_values(prefix) == {}
 
 
 def usage(display):
-    for args, unknown in ((["/?"], None), (["/S", "/X"], "/X")):
+    for args, unknown in ((["/?"], None), (["/S", "/X"], "/X"), ([r"/D=C:\a", "/S"], r"/D=C:\a /S")):
         with winebench.Prefix() as prefix:
             before = sorted(os.listdir(prefix.drive_c()))
             inst = winebench.WineProcess(prefix, display, EXE, args=args)
@@ -151,9 +190,11 @@ def main():
     silent_to_a_chinese_folder_with_a_space()
     silent_to_a_missing_drive()
     unusable_log_files()
+    silent_to_a_quoted_folder()
+    silent_with_a_desktop_that_cannot_take_a_link()
     with winebench.Display() as display:
         usage(display)
-    print("7 runs passed")
+    print("9 runs passed")
     return 0
 
 

@@ -10,7 +10,9 @@ links, Lumora.exe running from both.
   - /S on the second, while the registration names the first: that registration stays;
   - the running uninstaller renames itself and waits for the restart; after the restart
     (wineboot -r) both are gone, and the second folder too, while an installation made
-    into the first folder before the restart stays whole.
+    into the first folder before the restart stays whole;
+  - started through a substituted drive it still removes its registration; a registration
+    it cannot remove makes its result a failure.
 """
 import os
 import subprocess
@@ -127,6 +129,27 @@ def answer_with_enter(display, proc):
     return proc.wait(30)
 
 
+def started_through_another_name(display):
+    """The uninstaller started through a substituted drive (Y: standing for Program Files)
+    still knows the registered folder as its own: the registration goes, exit code 0.
+    Then a registration it cannot remove (a subkey keeps the key) makes it a failure."""
+    with winebench.Prefix() as prefix:
+        install(prefix, FIRST)
+        register(prefix, FIRST)
+        os.symlink("../drive_c/Program Files", os.path.join(prefix.path, "dosdevices", "y:"))
+        code = uninstall(prefix, display, r"Y:\VantorLumora", "/S").wait(60)
+        assert code == 0, code
+        assert registered_app_path(prefix) is None, "registration left"
+
+        install(prefix, FIRST)
+        register(prefix, FIRST)
+        code, out = prefix.run("reg", "add", KEY + r"\Kept", "/v", "x", "/d", "y", "/f")
+        assert code == 0, out
+        code = uninstall(prefix, display, FIRST, "/S").wait(60)
+        assert code == 2, code
+        assert registered_app_path(prefix) == FIRST
+
+
 def main():
     if publisher_folder():
         print("skipped: the archive holds a publisher's own uninstaller")
@@ -176,7 +199,8 @@ def main():
         assert listing(second) is None, listing(second)
         for p in (lumora_first, lumora_second):
             p.kill()
-    print("5 passed, 0 failed")
+        started_through_another_name(display)
+    print("7 passed, 0 failed")
 
 
 if __name__ == "__main__":

@@ -295,6 +295,52 @@ TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
   EXPECT_TRUE(Contains(why.message(), "deflated.bin：写入文件失败")) << why.message().str();
 }
 
+// large.zip: first.txt (5 bytes), large.bin (1 MB), third.txt (5 bytes).
+constexpr uint64_t kTotal = 5 + (1 << 20) + 5;
+
+TEST(ExtractZipArchive, AsksWhetherToGoOnBetweenAndWithinEntries) {
+  std::vector<uint64_t> asked;
+  // Answers "go on" until the question numbered `stopAt` (from 0).
+  auto stoppingAt = [&asked](size_t stopAt) {
+    return [&asked, stopAt](uint64_t done, uint64_t total) {
+      EXPECT_EQ(total, kTotal);
+      asked.push_back(done);
+      return asked.size() <= stopAt;
+    };
+  };
+  // Going on to the end: asked before each entry, every 256 KB within large.bin, at the end.
+  std::string target = FreshDir();
+  Result why = Result::Fail("not set");
+  ASSERT_EQ(ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, &why,
+                              stoppingAt(100)), 1);
+  EXPECT_TRUE(why.ok());
+  const uint64_t k = 256 * 1024;
+  const std::vector<uint64_t> all = {0, 5, 5 + k, 5 + 2 * k, 5 + 3 * k, 5 + 4 * k, 5 + 4 * k, kTotal};
+  EXPECT_EQ(asked, all);
+
+  // Each stop: what was written before stays, the entry being written leaves nothing, and
+  // nothing is asked after the answer to stop.
+  const struct {
+    size_t stopAt;
+    std::vector<std::string> left;
+  } stops[] = {
+      {0, {}},                                        // before the first entry
+      {3, {"first.txt"}},                             // within large.bin
+      {5, {"first.txt"}},                             // at large.bin's last piece
+      {6, {"first.txt", "large.bin"}},                // between entries
+      {7, {"first.txt", "large.bin", "third.txt"}},  // all written, yet not wanted
+  };
+  for (const auto& stop : stops) {
+    target = FreshDir();
+    asked.clear();
+    EXPECT_EQ(ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, &why,
+                                stoppingAt(stop.stopAt)), 0) << stop.stopAt;
+    EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_CANCELLED)) << stop.stopAt;
+    EXPECT_EQ(List(target), stop.left) << stop.stopAt;
+    EXPECT_EQ(asked.size(), stop.stopAt + 1);
+  }
+}
+
 }  // namespace
 }  // namespace lumora
 

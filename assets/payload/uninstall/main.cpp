@@ -16,9 +16,9 @@
 #include "runtime/message_box.h"
 #include "runtime/paths.h"
 #include "runtime/processes.h"
+#include "app/registration_removal.h"
+#include "app/suite_links.h"
 #include "uninstall/installed_files.h"
-#include "uninstall/registration_removal.h"
-#include "uninstall/shortcut_removal.h"
 
 namespace lumora {
 namespace {

@@ -1,14 +1,14 @@
-#include "uninstall/registration_removal.h"
+#include "app/registration_removal.h"
 
 #include "app/installation_record.h"
-#include "runtime/paths.h"
+#include "runtime/folder_identity.h"
 #include "runtime/registry.h"
 
 namespace lumora {
 
 void RemoveRegistration(const Text& install_dir, RemovalReport& report) {
   const Text registered = RegisteredAppPath();
-  if (!registered.empty() && !IsSamePath(registered, install_dir)) return;
+  if (!registered.empty() && !IsSameFolder(registered, install_dir)) return;
   if (!DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey))
     report.CouldNotRemove(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey);
 }

@@ -6,8 +6,9 @@
 namespace lumora {
 
 // Deletes HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VantorLumora unless its
-// AppPath names another folder than install_dir: then it describes a later installation
-// elsewhere, which keeps it.
+// AppPath names another folder than install_dir (by the folder's identity, not its
+// spelling): then it describes a later installation elsewhere, which keeps it. A key it
+// could not delete is reported as left.
 void RemoveRegistration(const Text& install_dir, RemovalReport& report);
 
 }  // namespace lumora

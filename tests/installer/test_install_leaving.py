@@ -1,0 +1,97 @@
+"""Leaving in the middle, tried as a person would: Esc or Exit while the installer built
+with a large payload (tens of megabytes, its extraction slowed in that test build only)
+is extracting, and Exit after the first Next of an upgrade. Either way the system is
+consistent afterwards: nothing half-installed and unregistered, nothing registered
+without its files, no link leading nowhere, the person's own files kept."""
+import os
+import sys
+
+import winebench
+from installer_driver import (EXE, Installer, archives_in_temp, log_files_in_temp, read_log_file,
+                              registry_values, to_state1, user_dir)
+
+LARGE_EXE = os.path.join(os.path.dirname(EXE), "tests", "installer", "large", "LumoraSetup.exe")
+EXTRACTING = "【主文件】 释放文件中！....  "
+CANCELLED = "安装已取消，正在撤销本次安装写入的内容！......"
+DEFAULT_DIR = r"C:\Program Files\VantorLumora"
+
+
+def tree(unix_dir):
+    found = []
+    for root, dirs, names in os.walk(unix_dir):
+        found += [os.path.relpath(os.path.join(root, n), unix_dir) for n in dirs + names]
+    return sorted(found)
+
+
+def links(prefix):
+    menu = user_dir(prefix, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "VantorLumora")
+    return [user_dir(prefix, "Desktop", "VantorLumora.lnk"), os.path.join(menu, "VantorLumora.lnk"),
+            os.path.join(menu, "卸载Lumora.lnk"), menu]
+
+
+def leave_during_extraction(display, how):
+    """Into C:\\Games, which holds a save game: left while the files are being written."""
+    with winebench.Prefix() as prefix:
+        games = prefix.unix_path(r"C:\Games")
+        os.makedirs(games)
+        with open(os.path.join(games, "save.dat"), "w") as f:
+            f.write("level 42")
+        inst = Installer(prefix, display, exe=LARGE_EXE, args=[r"/LOG=C:\leave.log"])
+        try:
+            to_state1(inst)
+            inst.type_path(r"C:\Games")
+            inst.wait_until(lambda: inst.state()["path_text"] == r"C:\Games", "the typed path")
+            inst.click("next")
+            inst.wait_for_message(EXTRACTING, timeout=120)
+            if how == "esc":
+                inst.click("log")  # keys go to the window under the pointer
+                display.xdotool("key", "Escape")
+            else:
+                inst.click("exit")
+            assert inst.wait_exit(120) == 0
+        finally:
+            inst.kill()
+        log = read_log_file(prefix.drive_c("leave.log"))
+        # Left during the extraction, not after it.
+        assert CANCELLED in log and "【主文件】 解压释放完成！" not in log, log
+        assert tree(games) == ["save.dat"], tree(games)
+        assert registry_values(prefix) == {}, "nothing registered"
+        assert not any(os.path.exists(p) for p in links(prefix)), "no links"
+        assert archives_in_temp(prefix) == [] and log_files_in_temp(prefix) == []
+
+
+def leave_an_upgrade_after_the_first_next(display):
+    """An installation with a person's file in it; the new installer's first Next removes
+    the old version, then the person leaves."""
+    with winebench.Prefix() as prefix:
+        # With the display: the first program of a prefix starts the services the window needs.
+        proc = winebench.WineProcess(prefix, display, EXE, args=["/S"])
+        assert proc.wait(180) == 0
+        unix_dir = prefix.unix_path(DEFAULT_DIR)
+        with open(os.path.join(unix_dir, "notes.txt"), "w") as f:
+            f.write("mine")
+        assert all(os.path.exists(p) for p in links(prefix))
+        inst = Installer(prefix, display)
+        try:
+            to_state1(inst)
+            inst.click("exit")
+            assert inst.wait_exit(30) == 0
+        finally:
+            inst.kill()
+        assert registry_values(prefix) == {}, "the old version's registration is gone with its files"
+        assert not any(os.path.exists(p) for p in links(prefix)), "no link leads nowhere"
+        assert tree(unix_dir) == ["notes.txt"], tree(unix_dir)
+
+
+def main():
+    assert os.path.isfile(LARGE_EXE), LARGE_EXE
+    with winebench.Display() as display:
+        leave_during_extraction(display, "esc")
+        leave_during_extraction(display, "exit")
+        leave_an_upgrade_after_the_first_next(display)
+    print("3 runs passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
