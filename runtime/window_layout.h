@@ -55,6 +55,13 @@ struct WindowLayout {
   bool esc_closes = false;         // Esc sends the window WM_CLOSE
   bool enter_moves_focus = false;  // Enter moves the focus like Tab
   bool centred = false;            // centred on the screen when shown
+  // Tab and Shift+Tab walk these controls in this order (reading order), skipping hidden
+  // and disabled ones; without a list, every tab stop in layout order.
+  const uint32_t* tab_order = nullptr;
+  size_t tab_order_count = 0;
+  // Enter presses this button while it can be pressed, unless the focus is on another
+  // button; 0: none.
+  uint32_t default_button = 0;
 };
 
 }  // namespace lumora
