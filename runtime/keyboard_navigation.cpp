@@ -154,8 +154,8 @@ int TabPosition(const LoadedWindow& window, HWND control) {
 }
 
 bool HandleNavigationKey(LoadedWindow& window, const MSG& msg) {
-  if (msg.message == WM_KEYUP && msg.wParam == VK_RETURN) {
-    if (!window.pressed_by_enter) return false;
+  if (msg.message == WM_KEYUP) {
+    if (msg.wParam != VK_RETURN || !window.pressed_by_enter) return false;
     ReleaseEnter(window, true);
     return true;
   }
@@ -213,6 +213,20 @@ void KeepFocusAfter(LoadedWindow& window, HWND control, int tab_position) {
   } else {
     PassFocusToControl(window);
   }
+}
+
+LRESULT QueryFocusCues(const LoadedWindow& window) {
+  return window.focus_cues_hidden ? UISF_HIDEFOCUS : 0;
+}
+
+void ChangeFocusCues(LoadedWindow& window, WPARAM wparam) {
+  const WORD action = LOWORD(wparam);
+  if (!(HIWORD(wparam) & UISF_HIDEFOCUS) || (action != UIS_SET && action != UIS_CLEAR)) return;
+  const bool hidden = action == UIS_SET;
+  if (hidden == window.focus_cues_hidden) return;
+  window.focus_cues_hidden = hidden;
+  for (HWND child = GetWindow(window.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_UPDATEUISTATE, MAKEWPARAM(action, UISF_HIDEFOCUS), 0);
 }
 
 void HideFocusCuesUntilKeyboardUse(HWND window) {

@@ -33,4 +33,10 @@ int TabPosition(const LoadedWindow& window, HWND control);
 // shows them for good, as Windows does for dialog boxes.
 void HideFocusCuesUntilKeyboardUse(HWND window);
 
+// The window keeps the focus-cue part of its UI state itself: WM_QUERYUISTATE answers
+// from it, WM_CHANGEUISTATE changes it and tells the controls (WM_UPDATEUISTATE). Wine's
+// own handling ignores a request to hide the cues; Windows' gives the same answers.
+LRESULT QueryFocusCues(const LoadedWindow& window);
+void ChangeFocusCues(LoadedWindow& window, WPARAM wparam);
+
 }  // namespace lumora

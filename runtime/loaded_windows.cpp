@@ -121,6 +121,14 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       if (window) PassFocusToControl(*window);
       return 0;
     }
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE: {
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (!window) break;
+      if (message == WM_QUERYUISTATE) return QueryFocusCues(*window);
+      ChangeFocusCues(*window, wparam);
+      return 0;
+    }
     case WM_ACTIVATE: {
       LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
       if (window) NoteActivation(*window, wparam);

@@ -101,8 +101,10 @@ int StateAfterKey(HWND button, WPARAM pushed) {
 
 }  // namespace
 
+// Asked of the top-level window, which holds the state for all its controls.
 bool FocusCuesShown(HWND control) {
-  return (SendMessageW(control, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+  HWND window = GetAncestor(control, GA_ROOT);
+  return (SendMessageW(window ? window : control, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
 }
 
 bool ShowsFocusRing(HWND button) {

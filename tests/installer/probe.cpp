@@ -17,8 +17,9 @@
 //                         its selection "start end"
 //   probe accessible NAME the control as Active Accessibility gives it: name, role, state
 //                         and value, a line each
-//   probe value-events S  for S seconds, each value change of the log box announced to
-//                         screen readers: "value " and its new value read through them
+//   probe events S        for S seconds, what screen readers are told: "focus NAME" for
+//                         each focus change, "value " and the log box's new value read
+//                         through Active Accessibility for each of its value changes
 #include <windows.h>
 #include <objbase.h>
 #include <oleacc.h>
@@ -196,10 +197,18 @@ std::string Describe(IAccessible* object) {
   return Bstr(name) + "\n" + numbers + Bstr(value) + "\n";
 }
 
-HWND g_log_box = nullptr;
+HWND g_main = nullptr;
 
-void CALLBACK OnValueChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object_id, LONG child_id, DWORD, DWORD) {
-  if (hwnd != g_log_box) return;
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object_id, LONG child_id, DWORD, DWORD) {
+  if (event == EVENT_OBJECT_FOCUS) {
+    for (const char* name : {"next", "exit", "browse", "path", "log"}) {
+      if (Control(g_main, name) != hwnd) continue;
+      std::printf("focus %s\n", name);
+      std::fflush(stdout);
+    }
+    return;
+  }
+  if (event != EVENT_OBJECT_VALUECHANGE || hwnd != Control(g_main, "log")) return;
   IAccessible* object = nullptr;
   VARIANT child;
   VariantInit(&child);
@@ -276,6 +285,13 @@ int main() {
   }
   HWND main = TopLevel(false);
   if (!main) return 1;
+  if (command == "active") {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+    Print(std::to_string(info.hwndActive == main) + " " + std::to_string(GetForegroundWindow() == main) + "\n");
+    return 0;
+  }
   if (command == "focus") {
     Print(FocusName(main) + "\n");
     return 0;
@@ -292,13 +308,13 @@ int main() {
     object->Release();
     return 0;
   }
-  if (command == "value-events" && argc > 2) {
+  if (command == "events" && argc > 2) {
     CoInitialize(nullptr);
-    g_log_box = Control(main, "log");
+    g_main = main;
     DWORD pid = 0;
     GetWindowThreadProcessId(main, &pid);
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
-                                         OnValueChange, pid, 0, WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, pid, 0,
+                                         WINEVENT_OUTOFCONTEXT);
     if (!hook) return 1;
     Print("watching\n");
     const DWORD until = GetTickCount() + static_cast<DWORD>(std::stoi(argv[2]) * 1000);

@@ -38,8 +38,9 @@ def walk(inst, key, steps):
 
 
 def accessible(inst, name):
-    code, out = inst.probe("accessible", name)
-    assert code == 0, f"no accessible object for {name}"
+    # Asked again when the installer is busy and cannot answer in time.
+    out = inst.wait_until(lambda: (r := inst.probe("accessible", name))[0] == 0 and r[1],
+                          f"the accessible object of {name}", 30)
     acc_name, role, state, value = out.split("\n")[:4]
     return acc_name, int(role), int(state, 16), value
 
@@ -107,40 +108,46 @@ def whole_install_with_enter(prefix, display):
         save_screen(inst, "keyboard-exit-focused.png")
         press(inst, ["Tab"], "next")
 
-        # Screen readers hear of each new log line.
-        watcher = subprocess.Popen([winebench.WINE, probe_exe(), "value-events", "25"],
+        # What screen readers hear from here on: each focus change and each new log line.
+        watcher = subprocess.Popen([winebench.WINE, probe_exe(), "events", "90"],
                                    env=prefix.env(display.name), stdout=subprocess.PIPE)
         assert watcher.stdout.readline().strip() == b"watching"
 
+        selected = f"path 0 {len(DEFAULT_DIR)}"
         # Stage 0 with Enter: while Next is disabled the focus waits on Exit; at the path
         # choice it is on the path box, its whole text selected.
         inst.display.xdotool("key", "Return")
-        inst.wait_until(lambda: not inst.state()["next"], "Next disabled")
-        assert focus(inst) == "exit", focus(inst)
         inst.wait_for_message(READY)
         inst.wait_until(lambda: inst.state()["next"], "Next enabled")
-        selected = f"path 0 {len(DEFAULT_DIR)}"
         inst.wait_until(lambda: focus(inst) == selected, "the path box focused, its text selected")
         check_accessible(inst, "path", "安装路径", TEXT, value=DEFAULT_DIR, state_has=FOCUSED,
                          state_lacks=INVISIBLE | READONLY)
         check_accessible(inst, "browse", "寻找", PUSHBUTTON, state_lacks=INVISIBLE | UNAVAILABLE)
         assert walk(inst, "Tab", 4) == ["browse", "exit", "next", f"path 0 {len(DEFAULT_DIR)}"]
         assert walk(inst, "shift+Tab", 2) == ["next", "exit"]
-        press(inst, ["Tab", "Tab", "Tab"], selected)
+        press(inst, ["Tab", "Tab"], selected)
 
         # Stage 1 with Enter inside the path box: the focus on Exit, then back on Next.
         inst.display.xdotool("key", "Return")
         inst.wait_until(lambda: not inst.state()["path"], "the path box gone")
-        assert focus(inst) == "exit", focus(inst)
         inst.wait_for_message(DONE, 120)
         inst.wait_until(lambda: inst.state()["next"], "Next enabled again")
         inst.wait_until(lambda: focus(inst) == "next", "the focus back on Next")
         assert walk(inst, "Tab", 2) == ["exit", "next"]
         assert_tree_is_payload(prefix.unix_path(DEFAULT_DIR))
 
-        events = watcher.communicate(timeout=60)[0].decode("utf-8").splitlines()
+        time.sleep(2)  # the hook's last events on their way
+        watcher.kill()
+        events = watcher.communicate(timeout=30)[0].decode("utf-8").splitlines()
         watcher = None
         assert any(e.startswith("value ") and READY in e for e in events), events
+        # The focus through both stages: Exit while Next was disabled, then the path box,
+        # the Tab walk there, Exit for stage 1, and Next at its end. Wine may drop the first
+        # event after the hook is set (seen: stage 0's move to Exit missing, all others there).
+        moves = [e.split()[1] for e in events if e.startswith("focus ")]
+        expected = ["exit", "path", "browse", "exit", "next", "path", "next", "exit", "next", "path",
+                    "exit", "next", "exit", "next"]
+        assert moves in (expected, expected[1:]), moves
 
         # Stage 2 with Enter: the suite starts and the installer ends with 0.
         inst.display.xdotool("key", "Return")

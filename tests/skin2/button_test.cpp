@@ -224,8 +224,21 @@ TEST(LayeredButton, ClickHandlerSeesTheHoverState) {
 // The keyboard's cues: a ring at the focused button's edge only once the window shows
 // focus cues (never for a mouse user), and a key's BM_SETSTATE showing pressed, then the
 // picture from before. A picture that fills its box gets the ring just inside it.
+// The window answers for its UI state itself (as the program's windows do).
+bool g_cues_hidden = false;
+LRESULT CALLBACK UiStateWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_QUERYUISTATE) return g_cues_hidden ? UISF_HIDEFOCUS : 0;
+  if (message == WM_CHANGEUISTATE) {
+    g_cues_hidden = LOWORD(wparam) == UIS_SET;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      SendMessageW(child, WM_UPDATEUISTATE, wparam, 0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
 TEST(LayeredButton, FocusRingAndKeyPressShowOnlyForTheKeyboard) {
-  ButtonScene s(Mode::kLayered);
+  ButtonScene s(Mode::kLayered, UiStateWindow);
   constexpr COLORREF kRing = RGB(255, 204, 51);
   HWND window = s.scene.window();
   auto edge = [&] { return s.scene.Shown(s.button, 1, kButtonH / 2); };
