@@ -285,13 +285,6 @@ int main() {
   }
   HWND main = TopLevel(false);
   if (!main) return 1;
-  if (command == "active") {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
-    Print(std::to_string(info.hwndActive == main) + " " + std::to_string(GetForegroundWindow() == main) + "\n");
-    return 0;
-  }
   if (command == "focus") {
     Print(FocusName(main) + "\n");
     return 0;
