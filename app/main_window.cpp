@@ -4,6 +4,8 @@
 
 #include "assets/assets.h"
 #include "app/globals.h"
+#include "app/accessible_names.h"
+#include "app/exit_codes.h"
 #include "app/install_steps.h"
 #include "app/leaving.h"
 #include "app/log_file.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr DWORD kControl = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kPushButton = kControl | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+// The path box and Browse show from the path choice on (ShowPathChoice).
+constexpr DWORD kLater = ~static_cast<DWORD>(WS_VISIBLE);
 
 UnitLayout Unit(uint32_t kind, uint32_t number, const char* name, int left, int top, int width,
                 int height, Text text, DWORD style, DWORD ex_style = 0, EventBinding event = {}) {
@@ -51,9 +55,9 @@ void CALLBACK PlayStartSound(HWND window, UINT, UINT_PTR id, DWORD) {
 const WindowLayout& MainWindowLayout() {
   static const UnitLayout controls[] = {
       Unit(unit_kind::kZipComponent, kZipControl, "ZIP压缩1", 112, 456, 40, 40, Text(), 0),
-      Unit(unit_kind::kButton, kBrowseButton, "打开目录", 702, 412, 60, 30, "寻找", kPushButton, 0,
+      Unit(unit_kind::kButton, kBrowseButton, "打开目录", 702, 412, 60, 30, "寻找", kPushButton & kLater, 0,
            {unit_event::kClicked, BrowseButton_Click}),
-      Unit(unit_kind::kEditBox, kPathBox, "路径选择", 329, 414, 367, 25, Text(), kControl | ES_LEFT | ES_AUTOHSCROLL,
+      Unit(unit_kind::kEditBox, kPathBox, "路径选择", 329, 414, 367, 25, Text(), (kControl | ES_LEFT | ES_AUTOHSCROLL) & kLater,
            WS_EX_CLIENTEDGE),
       Unit(unit_kind::kButton, kExitButton, "退出安装", 392, 448, 140, 50, "退出安装", kPushButton, 0,
            {unit_event::kClicked, ExitButton_Click}),
@@ -63,6 +67,8 @@ const WindowLayout& MainWindowLayout() {
            kControl | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_READONLY,
            WS_EX_CLIENTEDGE),
   };
+  // Reading order; the log box is read by screen readers, not walked to.
+  static const uint32_t tab_order[] = {kPathBox, kBrowseButton, kExitButton, kNextButton};
   static const WindowLayout layout = [] {
     WindowLayout w;
     w.number = kMainWindow;
@@ -77,6 +83,9 @@ const WindowLayout& MainWindowLayout() {
     w.enter_moves_focus = false;
     w.centred = true;
     w.may_close = MainWindow_MayClose;
+    w.tab_order = tab_order;
+    w.tab_order_count = sizeof tab_order / sizeof tab_order[0];
+    w.default_button = kNextButton;
     return w;
   }();
   return layout;
@@ -84,6 +93,7 @@ const WindowLayout& MainWindowLayout() {
 
 void MainWindow_Created() {
   ChooseDefaultPaths();
+  NameControlsForScreenReaders();
   SkinMainWindow();
   SetTimer(GetWindowHandle(kMainWindow, WindowSelf), kStartSoundTimer, 0, PlayStartSound);
 }

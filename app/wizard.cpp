@@ -9,6 +9,7 @@
 #include "app/skin_wiring.h"
 #include "app/target_folder.h"
 #include "app/timed_wait.h"
+#include "app/wizard_focus.h"
 #include "assets/assets.h"
 #include "runtime/browse_folder.h"
 #include "runtime/delay.h"
@@ -24,6 +25,7 @@ namespace {
 
 void EnableNext(bool enabled) {
   SetControlProperty(kMainWindow, kNextButton, kPropertyDisabled, !enabled);
+  if (enabled) FocusForNextPress();
 }
 
 void ShowTitleLine() {
@@ -39,6 +41,7 @@ void PrepareStage() {
   if (!PrepareInstallation()) return;
   TimedWait(500);
   SetControlProperty(kMainWindow, kPathBox, kPropertyContent, InstallDir);
+  ShowPathChoice();
   SkinPathControls();
   TimedWait(500);
   AppendLog("选择安装路径！按下一步开始安装！");
@@ -51,8 +54,10 @@ void PrepareStage() {
 bool TakeTargetPath() {
   const PropertyValue typed = GetControlProperty(kMainWindow, kPathBox, kPropertyContent);
   Result usable = TakeTargetFolder(typed.text, typed.exact);
-  if (!usable) ShowMessageBox(usable.message(), MB_ICONWARNING, "安装路径");
-  return usable.ok();
+  if (usable) return true;
+  ShowMessageBox(usable.message(), MB_ICONWARNING, "安装路径");
+  FocusForNextPress();  // back to the path box, to put it right
+  return false;
 }
 
 // Stage 1: install into whatever the path box holds.

@@ -42,6 +42,9 @@ struct LoadedWindow {
   bool pending_destroy = false;
   std::vector<HWND> disabled_while_modal;  // never filled: no window is shown modally
   std::vector<LoadedUnit> units;           // the window's own unit first
+  HWND focus_when_left = nullptr;          // the control that had the focus at deactivation
+  HWND pressed_by_enter = nullptr;         // the button Enter went down on, until it comes up
+  bool focus_cues_hidden = false;          // UISF_HIDEFOCUS of the window's UI state
 };
 
 LoadedWindow* FindLoadedWindow(uint32_t number);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "runtime/fatal_error.h"
+#include "runtime/accessible_controls.h"
 #include "runtime/frame_internal.h"
+#include "runtime/keyboard_navigation.h"
 #include "runtime/program_frame.h"
 #include "runtime/wide_text.h"
 
@@ -113,6 +115,25 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_COMMAND:
       if (lparam && HIWORD(wparam) == BN_CLICKED) OnButtonClicked(hwnd, reinterpret_cast<HWND>(lparam));
       return 0;
+    case WM_SETFOCUS: {
+      // The focus rests on a control, never on the window itself.
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (window) PassFocusToControl(*window);
+      return 0;
+    }
+    case WM_QUERYUISTATE:
+    case WM_CHANGEUISTATE: {
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (!window) break;
+      if (message == WM_QUERYUISTATE) return QueryFocusCues(*window);
+      ChangeFocusCues(*window, wparam);
+      return 0;
+    }
+    case WM_ACTIVATE: {
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (window) NoteActivation(*window, wparam);
+      break;  // activation gives the window the focus, which it passes on
+    }
     case WM_LBUTTONDOWN:
       // No caption bar: a press on the body drags the window as the caption would.
       ReleaseCapture();
@@ -178,6 +199,8 @@ bool CreateUnits(LoadedWindow& window) {
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
     if (!h) return false;
     window.units.back().hwnd = h;
+    // Before anything else subclasses it: the skin keeps this procedure as its previous.
+    ExposeToScreenReaders(h);
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (control.kind == unit_kind::kEditBox) SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // no limit
     if (text_after_font) SetWindowTextW(h, ToWide(control.text).c_str());
@@ -270,6 +293,7 @@ void LoadStartWindow(uint32_t number) {
   if (!created) FatalRuntimeError("载入启动窗口失败");
 
   HWND hwnd = window.hwnd;
+  HideFocusCuesUntilKeyboardUse(hwnd);
   FireEvent(window.units.front().HandlerFor(unit_event::kCreated));
   LoadedWindow* still = FindLoadedWindowByHandle(hwnd);  // the handler may have destroyed it
   if (!still || !IsWindow(hwnd)) return;
@@ -283,7 +307,10 @@ void SetControlProperty(uint32_t window, uint32_t control, int property, bool va
   if (!unit) FatalRuntimeError(kNoUnit);
   if (property != kPropertyDisabled) return;
   unit->disabled = value;
-  if (unit->hwnd) EnableWindow(unit->hwnd, !value);
+  if (!unit->hwnd) return;
+  EnableWindow(unit->hwnd, !value);
+  // A disabled control loses the focus to nothing; it goes to a control nearby instead.
+  if (value) KeepFocusAfter(*loaded, unit->hwnd, TabPosition(*loaded, unit->hwnd));
 }
 
 void SetControlProperty(uint32_t window, uint32_t control, int property, const Text& value) {
@@ -334,8 +361,11 @@ void DestroyWindowOrControl(uint32_t window, uint32_t control) {
   for (size_t i = 1; i < units.size(); ++i) {
     if (units[i].number != control) continue;
     HWND h = units[i].hwnd;
+    const int tab_position = TabPosition(*loaded, h);
     units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
-    if (h) DestroyWindow(h);
+    if (!h) return;
+    DestroyWindow(h);
+    KeepFocusAfter(*loaded, h, tab_position);
     return;
   }
 }

@@ -64,6 +64,9 @@ HWND GetWindowHandle(uint32_t window, uint32_t control);
 // The window: destruction is posted (private message 0x8065) and runs when messages are
 // next dispatched. A control: destroyed at once and removed from the window's units.
 void DestroyWindowOrControl(uint32_t window, uint32_t control);
+// The keyboard focus to a control, an edit box with its whole text selected (so that
+// typing replaces it); while another window is active, once the window is active again.
+void MoveFocusTo(HWND control);
 // Each text goes to the end of the edit box's content; the box scrolls to show it.
 void AppendEditText(uint32_t window, uint32_t control, std::initializer_list<Text> texts);
 inline void AppendEditText(uint32_t window, uint32_t control, const Text& text) {

@@ -58,6 +58,13 @@ struct WindowLayout {
   // Asked when the window is closed from outside (Esc, Alt+F4); false keeps it, and the
   // program closes it itself once it may (after taking back unfinished work).
   bool (*may_close)() = nullptr;
+  // Tab and Shift+Tab walk these controls in this order (reading order), skipping hidden
+  // and disabled ones; without a list, every tab stop in layout order.
+  const uint32_t* tab_order = nullptr;
+  size_t tab_order_count = 0;
+  // Enter presses this button while it can be pressed, unless the focus is on another
+  // button; 0: none.
+  uint32_t default_button = 0;
 };
 
 }  // namespace lumora

@@ -7,6 +7,7 @@
 #include "skin/bilinear_stretch.h"
 #include "skin/child_recomposition.h"
 #include "skin/edit_text.h"
+#include "skin/focus_cues.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/locked_pixels.h"
 #include "skin/presentation.h"
@@ -182,6 +183,8 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* fr
   }
   if (picture) {
     ImagePlacement(graphics, picture, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
+    if (kind == kImageButton && ShowsFocusRing(child))
+      DrawFocusRing(graphics, picture, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
   }
   if (kind != kEditBox) return;
 

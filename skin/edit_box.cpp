@@ -8,6 +8,7 @@
 #include "skin/child_recomposition.h"
 #include "skin/composition.h"
 #include "skin/edit_text.h"
+#include "skin/focus_cues.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -209,6 +210,9 @@ LRESULT PassOnAndRecompose(HWND edit, UINT message, WPARAM wparam, LPARAM lparam
 }  // namespace
 
 LRESULT CALLBACK LayeredEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+  // A focus the program placed shows no caret to a mouse user until the box is used.
+  if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) NoteEditUse(edit, true);
+  if (message == WM_KILLFOCUS) NoteEditUse(edit, false);
   if (MayChangeWhatTheBoxShows(edit, message)) {
     return PassOnAndRecompose(edit, message, wparam, lparam);
   }

@@ -4,6 +4,7 @@
 #include "skin/cache_bitmap.h"
 #include "skin/child_proc.h"
 #include "skin/composition.h"
+#include "skin/focus_cues.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -240,6 +241,11 @@ LRESULT CALLBACK LayeredButtonProc(HWND button, UINT message, WPARAM wparam, LPA
       SetSkinProperty(button, Halcot_DrawState, wparam ? kStateNormal : kStateDisabled);
       ComposeWindow(GetParent(button));
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+    case BM_SETSTATE:
+      return ButtonFocusMessage(button, message, wparam, lparam);
     case WM_NCDESTROY: {
       const LRESULT result = CallChildWndProc(button, message, wparam, lparam);
       ReleaseCacheBitmap(button);

@@ -4,6 +4,7 @@
 #include "skin/child_proc.h"
 #include "skin/composition.h"
 #include "skin/edit_box.h"
+#include "skin/focus_cues.h"
 #include "skin/image_button.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -83,7 +84,7 @@ LRESULT PngWindow::SendMsgResult(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void CALLBACK CaretTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
   if (id != kCaretTimerId) return;
-  if (window != FocusWindow || !FocusEdit || !LastFrame) return;
+  if (window != FocusWindow || !FocusEdit || !LastFrame || !ShowsCaret(FocusEdit)) return;
   CaretVisible = 1 - (CaretVisible & 1);
   PresentLayered(FocusWindow, LastFrame.get(), CaretVisible);
 }

@@ -11,6 +11,7 @@
 #include "app/install_steps.h"
 #include "app/main_window.h"
 #include "app/skin_wiring.h"
+#include "app/wizard_focus.h"
 #include "runtime/fatal_error.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
@@ -96,19 +97,29 @@ void RunOperations() {
   AppendLog("消息");
   Report("log", GetControlProperty(kMainWindow, kLogBox, kPropertyContent).text.str());
 
-  // Tab walks the controls in layout order and wraps; Enter leaves the focus alone.
-  SetFocus(GetWindowHandle(kMainWindow, kBrowseButton));
+  // Tab walks the shown controls in reading order and wraps. Enter in the path box goes
+  // down on the default button (Next) and leaves the focus; leaving the window lets the
+  // button go without a click.
+  ShowPathChoice();
+  SetFocus(GetWindowHandle(kMainWindow, kPathBox));
   std::string walk;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 5; ++i) {
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
     ProcessEvents();
     for (uint32_t n : kControls)
       if (GetWindowHandle(kMainWindow, n) == GetFocus() && GetFocus()) walk += std::to_string(n) + " ";
   }
   Report("tab_walk", walk);
+  HWND next = GetWindowHandle(kMainWindow, kNextButton);
+  SetFocus(GetWindowHandle(kMainWindow, kPathBox));
   PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
   ProcessEvents();
-  Check("enter_keeps_focus", GetFocus() == GetWindowHandle(kMainWindow, kPathBox));
+  Check("enter_presses_default", GetFocus() == GetWindowHandle(kMainWindow, kPathBox) &&
+                                     (SendMessageA(next, BM_GETSTATE, 0, 0) & BST_PUSHED));
+  SendMessageA(GetWindowHandle(kMainWindow, WindowSelf), WM_ACTIVATE, WA_INACTIVE, 0);
+  PostMessageA(GetFocus(), WM_KEYUP, VK_RETURN, 1);
+  ProcessEvents();
+  Check("enter_let_go_unclicked", !(SendMessageA(next, BM_GETSTATE, 0, 0) & BST_PUSHED) && WizardStage == 0);
 
   PostQuitMessage(0);
   ProcessEvents();
@@ -215,12 +226,12 @@ int main(int argc, char** argv) {
     // that name the run did not make it leaves alone).
     ReleaseArchive();
     SetFocus(GetWindowHandle(kMainWindow, kLogBox));
-  } else if (scenario == "nofocus") {  // Esc with no control focused
+  } else if (scenario == "nofocus") {  // Esc after the focused button was disabled
     ReportLayout();
     HWND exit_button = GetWindowHandle(kMainWindow, kExitButton);
     SetFocus(exit_button);
     SetControlProperty(kMainWindow, kExitButton, kPropertyDisabled, true);
-    Report("focus_null", GetFocus() == nullptr ? "yes" : "no");
+    Report("focus_on_next", GetFocus() == GetWindowHandle(kMainWindow, kNextButton) ? "yes" : "no");
   } else if (scenario == "exit") {
     SetTimer(nullptr, 0, 300, ReportButtons);
     ReportLayout();

@@ -72,8 +72,9 @@ def archive_letters(archive):
 # class, left, top, width, height, styles that must be set, styles that must not (the skin
 # makes the buttons owner-drawn, so their button type is not checked here)
 EXPECTED_UNITS = {
-    "160100E2": ("button", 702, 412, 60, 30, 0x10010000, 0),
-    "160100E1": ("edit", 329, 414, 367, 25, 0x10010080, 0x00300804),
+    # Browse and the path box show from the path choice on.
+    "160100E2": ("button", 702, 412, 60, 30, 0x00010000, 0x10000000),
+    "160100E1": ("edit", 329, 414, 367, 25, 0x00010080, 0x10300804),
     "160100AE": ("button", 392, 448, 140, 50, 0x10010000, 0),
     "160100AD": ("button", 592, 448, 140, 50, 0x10010000, 0),
     "160100A9": ("edit", 328, 104, 440, 336, 0x10011844, 0x00300000),
@@ -81,6 +82,7 @@ EXPECTED_UNITS = {
 WS_POPUP, WS_SYSMENU, WS_CAPTION, WS_THICKFRAME = 0x80000000, 0x80000, 0xC00000, 0x40000
 WS_EX_APPWINDOW, WS_EX_CLIENTEDGE, WS_EX_TOPMOST = 0x40000, 0x200, 0x8
 WS_EX_LAYERED, WS_EX_TOOLWINDOW = 0x80000, 0x80
+WS_VISIBLE = 0x10000000
 
 
 def check_layout(r):
@@ -103,7 +105,8 @@ def check_layout(r):
         st, ex = int(got[5], 16), int(got[6], 16)
         ok = (got[0].lower() == cls and list(map(int, got[1:5])) == [x, y, w, h]
               and st & must == must and not st & must_not and ex & WS_EX_CLIENTEDGE == (
-                  WS_EX_CLIENTEDGE if cls == "edit" else 0) and got[7:9] == ["1", "1"])
+                  WS_EX_CLIENTEDGE if cls == "edit" else 0)
+              and got[7:9] == ["1" if must & WS_VISIBLE else "0", "1"])
         check(f"control {number} kind, place, styles", ok, got)
     order = [int(n) for n in r["order"][0].split(",")]
     check("controls in layout order", order == [0x160100E2, 0x160100E1, 0x160100AE, 0x160100AD, 0x160100A9],
@@ -152,14 +155,14 @@ def main():
         check("Esc: clean-up ran", r.get("cleanup") == ["ran"], proc.output())
         check("Esc: MainWindow_Destroying removed the archive", not os.path.exists(archive_file))
 
-        # Esc when no control has the focus (the focused button was disabled).
+        # Esc after the focused button was disabled: the focus went on to Next.
         proc = winebench.WineProcess(prefix, display, PROBE, ["nofocus"])
         r = wait_report(proc, "ready")
         archives.append(r["archive"][0])
-        check("focus is nowhere", r.get("focus_null") == ["yes"], r.get("focus_null"))
+        check("the focus went on to Next", r.get("focus_on_next") == ["yes"], r.get("focus_on_next"))
         press_escape(display, r)
         code = finish(proc)
-        check("Esc without focus: exit code 0 after clean-up", code == 0 and reports(proc).get("cleanup") == ["ran"],
+        check("Esc after the focus moved: exit code 0 after clean-up", code == 0 and reports(proc).get("cleanup") == ["ran"],
               (code, proc.output()))
 
         # Exit: only Exit is disabled during its wait; the process ends after it.
@@ -189,9 +192,10 @@ def main():
                      "append_after_destroy_request"):
             check(name, r.get(name) == ["ok"], r.get(name))
         walk = [int(n) for n in r.get("tab_walk", [""])[0].split()]
-        check("Tab follows the layout order and wraps",
-              walk == [0x160100E1, 0x160100AE, 0x160100AD, 0x160100A9, 0x160100E2, 0x160100E1], walk)
-        check("Enter does not move the focus", r.get("enter_keeps_focus") == ["ok"], r.get("enter_keeps_focus"))
+        check("Tab follows the reading order and wraps",
+              walk == [0x160100E2, 0x160100AE, 0x160100AD, 0x160100E1, 0x160100E2], walk)
+        for name in ("enter_presses_default", "enter_let_go_unclicked"):
+            check(name, r.get(name) == ["ok"], r.get(name))
         log = r.get("log", [""])[0]
         m = re.fullmatch(r"\\r\\n(0|[1-9]\d?)时(0|[1-9]\d?)分(0|[1-9]\d?)秒：消息", log)
         check("log line format", m is not None and int(m.group(1)) < 24, log)

@@ -15,8 +15,17 @@
 //   probe tamper PATH     tries to open the file for writing, for deleting, to delete it
 //                         and to rename it; prints "write delete remove rename" as 0/1
 //                         for each that succeeded; exit code 0 when none did
+//   probe focus           the control with the keyboard focus (next|exit|browse|path|log,
+//                         window for the main window itself, none), then for an edit box
+//                         its selection "start end"
+//   probe accessible NAME the control as Active Accessibility gives it: name, role, state
+//                         and value, a line each
+//   probe events S        for S seconds, what screen readers are told: "focus NAME" for
+//                         each focus change, "value " and the log box's new value read
+//                         through Active Accessibility for each of its value changes
 #include <windows.h>
 #include <objbase.h>
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
@@ -143,6 +152,82 @@ HWND Control(HWND main, const std::string& name) {
   return nullptr;
 }
 
+// Written out: MinGW's import library gives IID_IAccessible another value.
+const IID kIAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+std::string FocusName(HWND main) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) || !info.hwndFocus) return "none";
+  if (info.hwndFocus == main) return "window";
+  for (const char* name : {"next", "exit", "browse", "path", "log"}) {
+    HWND control = Control(main, name);
+    if (control != info.hwndFocus) continue;
+    std::string line = name;
+    if (std::string(name) == "path" || std::string(name) == "log") {
+      DWORD start = 0, end = 0;
+      SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      line += " " + std::to_string(start) + " " + std::to_string(end);
+    }
+    return line;
+  }
+  return "other";
+}
+
+std::string Bstr(BSTR text) {
+  std::string out = text ? Utf8(text, static_cast<int>(SysStringLen(text))) : std::string("-");
+  SysFreeString(text);
+  return out;
+}
+
+// name, role, state (hex) and value of an object's own element.
+std::string Describe(IAccessible* object) {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr, value = nullptr;
+  VARIANT role, state;
+  VariantInit(&role);
+  VariantInit(&state);
+  object->get_accName(self, &name);
+  object->get_accRole(self, &role);
+  object->get_accState(self, &state);
+  object->get_accValue(self, &value);
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%ld\n%lx\n", role.vt == VT_I4 ? role.lVal : -1L,
+                state.vt == VT_I4 ? state.lVal : 0L);
+  return Bstr(name) + "\n" + numbers + Bstr(value) + "\n";
+}
+
+HWND g_main = nullptr;
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object_id, LONG child_id, DWORD, DWORD) {
+  if (event == EVENT_OBJECT_FOCUS) {
+    for (const char* name : {"next", "exit", "browse", "path", "log"}) {
+      if (Control(g_main, name) != hwnd) continue;
+      std::printf("focus %s\n", name);
+      std::fflush(stdout);
+    }
+    return;
+  }
+  if (event != EVENT_OBJECT_VALUECHANGE || hwnd != Control(g_main, "log")) return;
+  IAccessible* object = nullptr;
+  VARIANT child;
+  VariantInit(&child);
+  if (FAILED(AccessibleObjectFromEvent(hwnd, object_id, child_id, &object, &child)) || !object) return;
+  BSTR value = nullptr;
+  object->get_accValue(child, &value);
+  object->Release();
+  std::string text = Bstr(value);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = '|';
+  std::fwrite("value ", 1, 6, stdout);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fwrite("\n", 1, 1, stdout);
+  std::fflush(stdout);
+}
+
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -225,6 +310,40 @@ int main() {
   }
   HWND main = TopLevel(false);
   if (!main) return 1;
+  if (command == "focus") {
+    Print(FocusName(main) + "\n");
+    return 0;
+  }
+  if (command == "accessible" && argc > 2) {
+    HWND control = Control(main, argv[2]);
+    if (!control) return 1;
+    CoInitialize(nullptr);
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&object))) ||
+        !object)
+      return 1;
+    Print(Describe(object));
+    object->Release();
+    return 0;
+  }
+  if (command == "events" && argc > 2) {
+    CoInitialize(nullptr);
+    g_main = main;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(main, &pid);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, pid, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    if (!hook) return 1;
+    Print("watching\n");
+    const DWORD until = GetTickCount() + static_cast<DWORD>(std::stoi(argv[2]) * 1000);
+    MSG msg;
+    while (GetTickCount() < until) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    UnhookWinEvent(hook);
+    return 0;
+  }
   if (command == "text") {
     HWND log = Control(main, "log");
     if (!log) return 1;

@@ -221,6 +221,49 @@ TEST(LayeredButton, ClickHandlerSeesTheHoverState) {
   EXPECT_EQ(g_state_at_click, 1);
 }
 
+// The keyboard's cues: a ring at the focused button's edge only once the window shows
+// focus cues (never for a mouse user), and a key's BM_SETSTATE showing pressed, then the
+// picture from before. A picture that fills its box gets the ring just inside it.
+// The window answers for its UI state itself (as the program's windows do).
+bool g_cues_hidden = false;
+LRESULT CALLBACK UiStateWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_QUERYUISTATE) return g_cues_hidden ? UISF_HIDEFOCUS : 0;
+  if (message == WM_CHANGEUISTATE) {
+    g_cues_hidden = LOWORD(wparam) == UIS_SET;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      SendMessageW(child, WM_UPDATEUISTATE, wparam, 0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(LayeredButton, FocusRingAndKeyPressShowOnlyForTheKeyboard) {
+  ButtonScene s(Mode::kLayered, UiStateWindow);
+  constexpr COLORREF kRing = RGB(255, 204, 51);
+  HWND window = s.scene.window();
+  auto edge = [&] { return s.scene.Shown(s.button, 1, kButtonH / 2); };
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  SetFocus(s.button);
+  ASSERT_EQ(GetFocus(), s.button);
+  EXPECT_EQ(edge(), kRed) << "no ring while the cues are hidden";
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  EXPECT_EQ(edge(), kRing);
+  EXPECT_EQ(s.Shown(), kRed) << "the ring keeps to the edge";
+
+  SendMessageW(s.button, BM_SETSTATE, 1, 0);
+  EXPECT_EQ(StateOf(s.button), kStatePressed);
+  EXPECT_EQ(s.Shown(), kBlue);
+  SendMessageW(s.button, BM_SETSTATE, 0, 0);
+  EXPECT_EQ(StateOf(s.button), kStateNormal);
+  EXPECT_EQ(s.Shown(), kRed);
+
+  SetFocus(window);
+  EXPECT_EQ(edge(), kRed) << "no ring without the focus";
+  EnableWindow(s.button, FALSE);
+  SetFocus(s.button);
+  EXPECT_NE(edge(), kRing) << "no ring on a disabled button";
+}
+
 TEST(PngButton, CreateButtonMakesATransparentOwnerDrawnImageButton) {
   test::Scene scene(Mode::kDirect);
   PngButton skin;
