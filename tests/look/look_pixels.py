@@ -64,7 +64,7 @@ class Shot:
             self.data = f.read()
         os.remove(path)
         self.width, self.height = display.width, display.height
-        assert len(self.data) == width * height * 3, len(self.data)
+        assert len(self.data) == self.width * self.height * 3, len(self.data)
 
     def rgb(self, x, y):
         i = (y * self.width + x) * 3

@@ -32,9 +32,9 @@ class ScaledLook(test_look.Look):
     """test_look's Look for a window scaled to `dpi`, compared with the pictures painted for
     that scale where there are such."""
 
-    def __init__(self, inst, dpi):
+    def __init__(self, inst, dpi, left, top):
         self.inst, self.display, self.dpi, self.shot = inst, inst.display, dpi, None
-        self.left, self.top, _, _ = map(int, inst.probe("rect", "window")[1].split())
+        self.left, self.top = left, top
         suffix = PAINTED.get(dpi)
         if suffix:
             self.background = Picture("BackgroundImage" + suffix)
@@ -78,7 +78,7 @@ def check_scaled(display, dpi):
             check(f"{what}: the controls at their scaled places",
                   all(places[n] == scaled_rect(r, dpi) for n, r in CONTROLS.items()), places)
 
-            look = ScaledLook(inst, dpi)
+            look = ScaledLook(inst, dpi, wl, wt)
             log = scaled_rect(test_look.LOG, dpi)
             look.away()
             look.take()
