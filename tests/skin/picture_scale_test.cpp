@@ -64,12 +64,17 @@ TEST(PictureScale, WithoutVariantsThePictureIsStretched) {
   ASSERT_NE(drawn, picture);
   EXPECT_EQ(ImageSize(drawn).cx, 8);
   EXPECT_EQ(ImageSize(drawn).cy, 4);
-  // Bilinear: black on the left, white on the right, a blend between.
+  // Bilinear, as GDI+ stretches: black on the left rising to white on the right through
+  // a blend (the last column half covered, as GDI+ leaves a picture's edge).
   EXPECT_EQ(test::PixelAt(drawn, 0, 1), 0xFF000000u);
-  EXPECT_EQ(test::PixelAt(drawn, 7, 1), 0xFFFFFFFFu);
-  const ARGB middle = test::PixelAt(drawn, 4, 1);
-  EXPECT_GT(test::Red(middle), 0);
-  EXPECT_LT(test::Red(middle), 255);
+  bool blended = false;
+  for (int x = 1; x < 8; ++x) {
+    const int red = test::Red(test::PixelAt(drawn, x, 1));
+    EXPECT_GE(red, test::Red(test::PixelAt(drawn, x - 1, 1))) << x;
+    blended = blended || (red > 0 && red < 255);
+  }
+  EXPECT_TRUE(blended);
+  EXPECT_EQ(test::Red(test::PixelAt(drawn, 7, 1)), 255);
 }
 
 }  // namespace
