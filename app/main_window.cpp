@@ -77,6 +77,7 @@ const WindowLayout& MainWindowLayout() {
     w.window = Unit(unit_kind::kWindow, WindowSelf, "", 50, 50, 830, 533, Text(), WS_POPUP | WS_SYSMENU,
                     WS_EX_APPWINDOW, {unit_event::kCreated, MainWindow_Created});
     w.window.events[1] = {unit_event::kDestroying, MainWindow_Destroying};
+    w.window.events[2] = {unit_event::kDpiChanged, SkinDpiChanged};
     w.controls = controls;
     w.control_count = sizeof controls / sizeof controls[0];
     w.esc_closes = true;

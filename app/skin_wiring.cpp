@@ -9,10 +9,12 @@
 #include "app/main_window.h"
 #include "assets/assets.h"
 #include "runtime/program_frame.h"
+#include "runtime/screen_dpi.h"
 #include "skin/back_image_preparation.h"
 #include "skin/edit_box.h"
 #include "skin/image_button.h"
 #include "skin/layered_window.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_module.h"
 #include "skin/skin_properties.h"
 
@@ -76,10 +78,17 @@ void SkinCreateObjects() {
 void SkinStartModules() {
   // The skin layer's first module start-up does nothing.
   StartSkinModule();
+  for (size_t i = 0; i < PictureVariantCount; ++i) {
+    const PictureVariant& variant = PictureVariants[i];
+    AddPictureVariant(*variant.picture, variant.dpi, variant.bytes);
+  }
   // Decoded and stretched while the window is being made, and the boxes' text font made
-  // ready; SkinMainWindow's first composition takes them.
+  // ready; SkinMainWindow's first composition takes them. The window will be on the
+  // system's screen, at its scaling.
   const UnitLayout& window = MainWindowLayout().window;
-  PrepareBackImage(BackgroundImage, {window.width, window.height}, ControlFont());
+  const int dpi = SystemDpi();
+  PrepareBackImage(PictureBytesForDpi(BackgroundImage, dpi),
+                   {ScaleToDpi(window.width, dpi), ScaleToDpi(window.height, dpi)}, ControlFont());
 }
 
 void SkinMainWindow() {
@@ -113,6 +122,8 @@ void SkinPathControls() {
   path_box_joining = true;
 #endif
 }
+
+void SkinDpiChanged() { WindowSkin->Refresh(); }
 
 void SkinNextAfterInstall() {
   SkinButton(kNextButton, NextNormal2, NextHover2, NextPressed2);

@@ -19,6 +19,7 @@ void SkinMainWindow();        // window created, before it is shown
 void SkinRefresh();           // whenever what the window shows has changed
 void SkinPathControls();      // stage 0, once the path box holds InstallDir
 void SkinNextAfterInstall();  // stage 1, after the files are installed
+void SkinDpiChanged();        // the window was laid out again for another screen's scaling
 void SkinReleaseObjects();    // clean-up, after InstallDir is freed
 void SkinReleaseModules();    // clean-up, last
 

@@ -3,6 +3,8 @@
 // freed. Every constant is followed in memory by a zero byte (not counted in its size), so
 // the GBK texts can also be passed on as C strings.
 #pragma once
+#include <cstddef>
+
 #include "runtime/byte_set.h"
 
 namespace lumora {
@@ -29,6 +31,17 @@ extern const ByteSpan ExitNormal;       // 140 x 50
 extern const ByteSpan ExitHover;
 extern const ByteSpan ExitPressed;
 extern const ByteSpan BrowseImage;      // 60 x 30, normal state only
+
+// Pictures painted for scaled screens: `bytes` is `*picture` painted for `dpi` (144 for
+// 150%, 192 for 200%), a button at its size times the scale, the background at the
+// window's. A replaced asset folder may bring none.
+struct PictureVariant {
+  const ByteSpan* picture;
+  int dpi;
+  ByteSpan bytes;
+};
+extern const PictureVariant PictureVariants[];
+extern const size_t PictureVariantCount;
 
 // Texts, GBK, CRLF between lines, no final line break.
 extern const ByteSpan IntroText;              // the log box's first content

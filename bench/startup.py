@@ -3,7 +3,8 @@
 benchmark build, as in every benchmark here) against a program that only shows a window of
 the same size. Both are started in turn by one timing program inside the same Wine session
 (so Wine's own start-up is paid once, by neither), several rounds; the best of each
-counts, as the machine is shared."""
+counts, as the machine is shared. LUMORA_SCREEN_DPI=192 measures on a screen scaled to 200%
+(144: 150%), where the installer's window and pictures are larger."""
 import os
 import subprocess
 import sys
@@ -24,7 +25,10 @@ def main():
     def windows_path(path):
         return "Z:" + path.replace("/", "\\")
 
-    with winebench.Display() as display, winebench.Prefix() as prefix:
+    dpi = int(os.environ.get("LUMORA_SCREEN_DPI", "96"))
+    with winebench.Display(*((1920, 1200) if dpi != 96 else ())) as display, winebench.Prefix() as prefix:
+        if dpi != 96:
+            prefix.set_screen_dpi(dpi)
         subprocess.run([winebench.WINESERVER, "-p"], env=prefix.env(), check=True)
         proc = winebench.WineProcess(prefix, display, timer,
                                      [str(ROUNDS + 1), windows_path(ours), windows_path(base)])
@@ -40,7 +44,8 @@ def main():
     ours_ms, base_ms = min(times[0][1:]), min(times[1][1:])
     print("installer ms: " + " ".join("%.1f" % t for t in times[0]))
     print("minimal   ms: " + " ".join("%.1f" % t for t in times[1]))
-    print("startup: ours=%.1fms baseline=%.1fms ratio=%.3f" % (ours_ms, base_ms, ours_ms / base_ms))
+    name = "startup" if dpi == 96 else f"startup_{dpi}dpi"
+    print("%s: ours=%.1fms baseline=%.1fms ratio=%.3f" % (name, ours_ms, base_ms, ours_ms / base_ms))
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ struct LoadedUnit {
   bool visible = false;
   bool disabled = false;
   HWND hwnd = nullptr;
-  EventBinding events[2];
+  EventBinding events[3];
   EventHandler HandlerFor(int event) const {
     for (const EventBinding& b : events)
       if (b.handler && b.event == event) return b.handler;
@@ -39,6 +39,7 @@ struct LoadedWindow {
   const WindowLayout* layout = nullptr;
   uint32_t number = 0;
   HWND hwnd = nullptr;
+  int dpi = 96;  // what the controls' places, sizes and font are scaled to
   bool pending_destroy = false;
   std::vector<HWND> disabled_while_modal;  // never filled: no window is shown modally
   std::vector<LoadedUnit> units;           // the window's own unit first

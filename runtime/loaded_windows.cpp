@@ -11,6 +11,7 @@
 #include "runtime/frame_internal.h"
 #include "runtime/keyboard_navigation.h"
 #include "runtime/program_frame.h"
+#include "runtime/screen_dpi.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
@@ -73,8 +74,7 @@ LoadedUnit UnitFrom(const UnitLayout& layout) {
   unit.number = layout.number;
   unit.visible = (layout.style & WS_VISIBLE) != 0;
   unit.disabled = (layout.style & WS_DISABLED) != 0;
-  unit.events[0] = layout.events[0];
-  unit.events[1] = layout.events[1];
+  for (size_t i = 0; i < sizeof unit.events / sizeof unit.events[0]; ++i) unit.events[i] = layout.events[i];
   return unit;
 }
 
@@ -102,6 +102,42 @@ void OnButtonClicked(HWND parent, HWND button) {
       FireEvent(unit.HandlerFor(unit_event::kClicked));
       return;
     }
+  }
+}
+
+const UnitLayout* LayoutOfControl(const WindowLayout& layout, uint32_t number) {
+  for (size_t i = 0; i < layout.control_count; ++i)
+    if (layout.controls[i].number == number) return &layout.controls[i];
+  return nullptr;
+}
+
+RECT ScaledPlace(const UnitLayout& unit, int dpi) {
+  const int left = ScaleToDpi(unit.left, dpi), top = ScaleToDpi(unit.top, dpi);
+  return {left, top, left + ScaleToDpi(unit.width, dpi), top + ScaleToDpi(unit.height, dpi)};
+}
+
+// The window at `place` (its own size scaled when null), its controls at their scaled
+// places with the font for `dpi`.
+void LayOutForDpi(LoadedWindow& window, int dpi, const RECT* place) {
+  window.dpi = dpi;
+  SetLayoutDpi(window.hwnd, dpi);
+  const UnitLayout& self = window.layout->window;
+  if (place) {
+    SetWindowPos(window.hwnd, nullptr, place->left, place->top, place->right - place->left,
+                 place->bottom - place->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    SetWindowPos(window.hwnd, nullptr, 0, 0, ScaleToDpi(self.width, dpi), ScaleToDpi(self.height, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const HFONT font = ControlFontForDpi(dpi);
+  for (size_t i = 1; i < window.units.size(); ++i) {
+    const LoadedUnit& unit = window.units[i];
+    const UnitLayout* layout = LayoutOfControl(*window.layout, unit.number);
+    if (!unit.hwnd || !layout) continue;
+    const RECT r = ScaledPlace(*layout, dpi);
+    SetWindowPos(unit.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(unit.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
 }
 
@@ -134,6 +170,13 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       if (window) NoteActivation(*window, wparam);
       break;  // activation gives the window the focus, which it passes on
     }
+    case WM_DPICHANGED: {
+      LoadedWindow* window = FindLoadedWindowByHandle(hwnd);
+      if (!window) break;
+      LayOutForDpi(*window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      FireEvent(window->units.front().HandlerFor(unit_event::kDpiChanged));
+      return 0;
+    }
     case WM_LBUTTONDOWN:
       // No caption bar: a press on the body drags the window as the caption would.
       ReleaseCapture();
@@ -153,6 +196,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       return 0;
     }
     case WM_NCDESTROY:
+      ForgetLayoutDpi(hwnd);
       ReleaseWindow(hwnd);
       break;
   }
@@ -182,7 +226,11 @@ bool CreateUnits(LoadedWindow& window) {
                                 self.height, nullptr, nullptr, instance, nullptr);
   if (!window.hwnd) return false;
   window.units.front().hwnd = window.hwnd;
-  HFONT font = ControlFont();
+  // Made at the layout's size first: only a window tells the scaling of its screen.
+  window.dpi = WindowDpi(window.hwnd);
+  SetLayoutDpi(window.hwnd, window.dpi);
+  if (window.dpi != kDesignDpi) LayOutForDpi(window, window.dpi, nullptr);
+  HFONT font = ControlFontForDpi(window.dpi);
   for (size_t i = 0; i < layout.control_count; ++i) {
     const UnitLayout& control = layout.controls[i];
     window.units.push_back(UnitFrom(control));
@@ -192,10 +240,11 @@ bool CreateUnits(LoadedWindow& window) {
     // gets its text after its font: it lays long text out again for every font it is
     // given, and with the creation text that would be twice.
     const bool text_after_font = control.kind == unit_kind::kEditBox && !control.text.empty();
+    const RECT place = ScaledPlace(control, window.dpi);
     HWND h = CreateWindowExW(control.ex_style, window_class,
                              text_after_font ? L"" : ToWide(control.text).c_str(),
-                             WS_CHILD | control.style, control.left, control.top, control.width,
-                             control.height, window.hwnd,
+                             WS_CHILD | control.style, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, window.hwnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
     if (!h) return false;
     window.units.back().hwnd = h;
@@ -242,6 +291,27 @@ HFONT ControlFont() {
     return created ? created : stock;
   }();
   return font;
+}
+
+HFONT ControlFontForDpi(int dpi) {
+  static const int system_dpi = SystemDpi();
+  if (dpi == system_dpi) return ControlFont();
+  struct ScaledFont {
+    int dpi;
+    HFONT font;
+  };
+  // Kept for the whole run, as ControlFont is: a window moved between screens asks again.
+  static std::vector<ScaledFont> fonts;
+  for (const ScaledFont& kept : fonts)
+    if (kept.dpi == dpi) return kept.font;
+  LOGFONTW scaled = {};
+  if (!GetObjectW(ControlFont(), sizeof scaled, &scaled)) return ControlFont();
+  scaled.lfHeight = MulDiv(scaled.lfHeight, dpi, system_dpi);
+  scaled.lfWidth = MulDiv(scaled.lfWidth, dpi, system_dpi);
+  HFONT created = CreateFontIndirectW(&scaled);
+  if (!created) return ControlFont();
+  fonts.push_back({dpi, created});
+  return created;
 }
 
 void RegisterWindowLayouts(std::initializer_list<const WindowLayout*> layouts) {

@@ -23,6 +23,9 @@ void StartRuntime(std::initializer_list<const WindowLayout*> layouts);
 // The font every control of a loaded window gets, the same one for the whole run; any
 // thread may ask for it.
 HFONT ControlFont();
+// ControlFont for a window at `dpi`: itself at the system's dpi (the stock font is made for
+// it), else one of the same face scaled from it. GUI thread only.
+HFONT ControlFontForDpi(int dpi);
 
 // Creates the window `window` and its controls hidden, fires its created event, shows
 // it. A window that cannot be created is the fatal error "载入启动窗口失败".

@@ -26,6 +26,7 @@ constexpr uint32_t kZipComponent = 0x00040001;  // no window of its own
 namespace unit_event {
 constexpr int kCreated = 0;     // window: created, before it is first shown
 constexpr int kDestroying = 2;  // window: WM_DESTROY, its controls still exist
+constexpr int kDpiChanged = 3;  // window: moved to a screen of other scaling, laid out again
 constexpr int kClicked = 0;     // button: BN_CLICKED
 }  // namespace unit_event
 
@@ -38,13 +39,14 @@ struct UnitLayout {
   uint32_t kind = 0;
   uint32_t number = 0;
   const char* name = "";
+  // Pixels at 96 dpi; a window on a scaled screen gets them scaled to its dpi.
   int left = 0, top = 0, width = 0, height = 0;
   Text text;
   // Windows styles. For controls the runtime adds WS_CHILD; WS_VISIBLE marks a visible
   // unit and WS_DISABLED a disabled one.
   DWORD style = 0;
   DWORD ex_style = 0;
-  EventBinding events[2];
+  EventBinding events[3];
 };
 
 struct WindowLayout {

@@ -4,12 +4,14 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/screen_dpi.h"
 #include "skin/bilinear_stretch.h"
 #include "skin/child_recomposition.h"
 #include "skin/edit_text.h"
 #include "skin/focus_cues.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/locked_pixels.h"
+#include "skin/picture_scale.h"
 #include "skin/presentation.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -181,10 +183,12 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* fr
       }
     }
   }
+  const int dpi = WindowDpi(window);
   if (picture) {
-    ImagePlacement(graphics, picture, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
+    GpImage* scaled = PictureForDpi(picture, dpi);
+    ImagePlacement(graphics, scaled, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
     if (kind == kImageButton && ShowsFocusRing(child))
-      DrawFocusRing(graphics, picture, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
+      DrawFocusRing(graphics, scaled, GetSkinNumber(child, PngControl_BackType), x, y, w, h);
   }
   if (kind != kEditBox) return;
 
@@ -193,7 +197,7 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* fr
     GpPen* created = nullptr;
     GDIP(GdipCreatePen1)(ToArgb(static_cast<uint32_t>(border_color),
                                 static_cast<uint32_t>(GetSkinNumber(child, PngControl_OrderAlpha))),
-                         1.0f, Gdiplus::UnitWorld, &created);
+                         static_cast<Gdiplus::REAL>(ScaleToDpi(1, dpi)), Gdiplus::UnitWorld, &created);
     GdipPen pen(created);
     GDIP(GdipDrawRectangle)(graphics, pen.get(), static_cast<Gdiplus::REAL>(x),
                             static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(w),
@@ -221,9 +225,19 @@ void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled) {
   ScaledBackgrounds().push_back({window, picture, size, std::move(scaled)});
 }
 
+namespace {
+
+// The window's background picture for its dpi, or 0.
+GpImage* BackgroundOf(HWND window) {
+  GpImage* picture = GetSkinImage(window, PngControl_BackImage);
+  return picture ? PictureVariantForDpi(picture, WindowDpi(window)) : nullptr;
+}
+
+}  // namespace
+
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
   const SIZE size = WindowSize(window);
-  if (GpImage* picture = GetSkinImage(window, PngControl_BackImage)) {
+  if (GpImage* picture = BackgroundOf(window)) {
     GpImage* scaled = reuse_scaled_background ? ScaledBackgroundOf(window, picture, size) : nullptr;
     if (!scaled || !CopyPixels(scaled, frame, WholeArea(size))) StretchBackground(frame, picture, size);
   }
@@ -242,7 +256,7 @@ void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layer
   GDIP(GdipSetClipRectI)(graphics.get(), part.left, part.top, part.right - part.left,
                          part.bottom - part.top, Gdiplus::CombineModeReplace);
   if (layers != kSplitAndAbove) {
-    GpImage* picture = GetSkinImage(window, PngControl_BackImage);
+    GpImage* picture = BackgroundOf(window);
     GpImage* scaled = picture ? ScaledBackgroundOf(window, picture, size) : nullptr;
     if (!CopyPixels(scaled, frame, part)) return;
     if (picture && !scaled) StretchBackground(graphics.get(), picture, size);
@@ -262,7 +276,8 @@ RECT ChildReach(HWND window, HWND child) {
   RECT rect = {};
   GetWindowRect(child, &rect);
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-  InflateRect(&rect, 2, 2);
+  const int margin = ScaleToDpi(2, WindowDpi(window));
+  InflateRect(&rect, margin, margin);
   return rect;
 }
 

@@ -1,9 +1,11 @@
 #include "skin/edit_text.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "runtime/screen_dpi.h"
 #include "skin/back_image_preparation.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/skin_handles.h"
@@ -32,16 +34,14 @@ float TextHeight(GpGraphics* graphics, const ByteSet& wide, GpFont* font, GpStri
   return bounds.Height;
 }
 
-// The control's own lines from its first visible one, as many as `height` can show (one
-// more, cut), joined by line breaks. Read line by line, so the control's wrapping and its
-// character counting, whatever they are, decide what a line is.
-Text VisibleLines(HWND edit, float line_height, float height) {
+// The control's own lines from `first` on, at most `most` of them, joined by line breaks.
+// Read line by line, so the control's wrapping and its character counting, whatever they
+// are, decide what a line is.
+Text ControlLines(HWND edit, int first, int most) {
   const int count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
-  const int first = FirstVisibleLine(edit);
-  const int shown = line_height > 0 ? static_cast<int>(height / line_height) + 2 : count;
   Text lines;
   std::vector<wchar_t> line;
-  for (int i = first; i < count && i < first + shown; ++i) {
+  for (int i = first; i < count && i - first < most; ++i) {
     const int length = static_cast<int>(SendMessageW(edit, EM_LINELENGTH,
                                                      SendMessageW(edit, EM_LINEINDEX, i, 0), 0));
     // The first unit of the buffer tells EM_GETLINE how many units fit.
@@ -53,6 +53,13 @@ Text VisibleLines(HWND edit, float line_height, float height) {
     lines += FromWide(line.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
   }
   return lines;
+}
+
+// The control's lines from its first visible one, as many as `height` can show (one more,
+// cut).
+Text VisibleLines(HWND edit, float line_height, float height) {
+  const int shown = line_height > 0 ? static_cast<int>(height / line_height) + 2 : INT_MAX;
+  return ControlLines(edit, FirstVisibleLine(edit), shown);
 }
 
 // GDI+ fonts made from the boxes' GDI fonts, kept by what the GDI font describes: making
@@ -88,16 +95,23 @@ GpFont* FontOf(HWND edit) {
 void ForgetEditFonts() { KeptFonts().clear(); }
 
 void DrawEditText(HWND edit, GpGraphics* graphics, int x, int y, int w, int h) {
-  const Text text = ReadWindowText(edit);
+  const bool multi_line = IsMultiLine(edit);
+  // A multi-line box shows its lines as the control wraps them at the box's width. The
+  // text itself, drawn without wrapping, would lose what lies right of the box, and some
+  // GDI+ implementations (Wine's) end the drawing at the first line wider than the box: on
+  // a scaled screen, with its larger font, that left one line of the introduction alone.
+  const Text text = multi_line ? ControlLines(edit, 0, INT_MAX) : ReadWindowText(edit);
   if (text.empty()) return;
   ByteSet wide = ToWideText(text);
-  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(x + 2), static_cast<Gdiplus::REAL>(y + 2),
-                              static_cast<Gdiplus::REAL>(w - 4), static_cast<Gdiplus::REAL>(h - 4));
+  const int inset = ScaleToDpi(2, WindowDpi(edit));
+  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(x + inset), static_cast<Gdiplus::REAL>(y + inset),
+                              static_cast<Gdiplus::REAL>(w - 2 * inset),
+                              static_cast<Gdiplus::REAL>(h - 2 * inset));
   GpFont* font = FontOf(edit);
   PngStringFormat format;
   format.Create(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoFitBlackBox, 0);
   format.SetAlignments(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter);
-  if (IsMultiLine(edit) &&
+  if (multi_line &&
       TextHeight(graphics, wide, font, format.GetHandle(), layout.Width) > layout.Height) {
     // Centred, its first and last lines would lie outside the box for good.
     Gdiplus::REAL line_height = 0;

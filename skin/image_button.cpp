@@ -1,10 +1,12 @@
 #include "skin/image_button.h"
 
+#include "runtime/screen_dpi.h"
 #include "runtime/win_handles.h"
 #include "skin/cache_bitmap.h"
 #include "skin/child_proc.h"
 #include "skin/composition.h"
 #include "skin/focus_cues.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
@@ -128,7 +130,7 @@ void PaintButton(HWND button, HDC dc) {
     if (graphics && background) {
       GDIP(GdipDrawImageRectI)(graphics.get(), background.get(), 0, 0, size.cx, size.cy);
     }
-    GpImage* picture = GetStateImage(button, DrawStateOf(button));
+    GpImage* picture = PictureForDpi(GetStateImage(button, DrawStateOf(button)), WindowDpi(button));
     if (graphics && picture) {
       ImagePlacement(graphics.get(), picture, GetSkinNumber(button, PngControl_BackType), 0, 0,
                      size.cx, size.cy);

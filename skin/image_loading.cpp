@@ -5,6 +5,7 @@
 #include "skin/composition.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/locked_pixels.h"
+#include "skin/picture_scale.h"
 #include "skin/png_decoding.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
@@ -18,6 +19,7 @@ struct DecodedPicture {
   PngMemoryStream source;
   std::vector<uint32_t> pixels;
   GdipImage image;
+  ByteSpan from;  // the bytes decoded, which outlive the picture
 };
 
 namespace {
@@ -31,6 +33,7 @@ std::vector<DecodedPicturePtr>& LoadedImages() {
 
 DecodedPicturePtr DecodePicture(ByteSpan bytes) {
   DecodedPicturePtr decoded(new DecodedPicture());
+  decoded->from = bytes;
   RgbaPicture rgba;
   if (DecodeRgbaPng(bytes, &rgba)) {
     // What GDI+'s own decoding makes of such a PNG, a 32bppARGB bitmap of these pixels,
@@ -65,11 +68,26 @@ GpImage* KeepPicture(DecodedPicturePtr decoded) {
 
 GpImage* LoadImageFromBytes(ByteSpan bytes) { return KeepPicture(DecodePicture(bytes)); }
 
+GpImage* LoadImageOnce(ByteSpan bytes) {
+  for (const auto& loaded : LoadedImages()) {
+    if (loaded->from.data == bytes.data && loaded->from.size == bytes.size) return loaded->image.get();
+  }
+  return LoadImageFromBytes(bytes);
+}
+
+ByteSpan SourceBytesOf(GpImage* image) {
+  for (const auto& loaded : LoadedImages()) {
+    if (loaded->image.get() == image) return loaded->from;
+  }
+  return ByteSpan();
+}
+
 void ReleaseLoadedImage(GpImage* image) {
   auto& images = LoadedImages();
   for (auto it = images.begin(); it != images.end(); ++it) {
     if ((*it)->image.get() == image) {
       ForgetScaledBackgrounds(image);
+      ForgetScaledPictures(image);
       images.erase(it);
       return;
     }
@@ -78,6 +96,7 @@ void ReleaseLoadedImage(GpImage* image) {
 
 void ReleaseLoadedImages() {
   for (const auto& loaded : LoadedImages()) ForgetScaledBackgrounds(loaded->image.get());
+  ForgetScaledPictures();
   LoadedImages().clear();
 }
 

@@ -1,11 +1,13 @@
 #include "skin/layered_window.h"
 
+#include "runtime/screen_dpi.h"
 #include "skin/back_image_preparation.h"
 #include "skin/child_proc.h"
 #include "skin/composition.h"
 #include "skin/edit_box.h"
 #include "skin/focus_cues.h"
 #include "skin/image_button.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
 
@@ -37,13 +39,15 @@ int PngWindow::SetBackImage(GpImage* image) {
 
 int PngWindow::LoadBackImage(ByteSpan bytes) {
   if (!IsWindow(window_)) return 0;
+  // On a scaled screen the picture painted for it stands for the picture itself.
+  const ByteSpan shown = PictureBytesForDpi(bytes, WindowDpi(window_));
   RECT rect = {};
   GetWindowRect(window_, &rect);
   GdipImage scaled;
   GpImage* prepared =
-      TakePreparedBackImage(bytes, {rect.right - rect.left, rect.bottom - rect.top}, &scaled);
+      TakePreparedBackImage(shown, {rect.right - rect.left, rect.bottom - rect.top}, &scaled);
   if (prepared && scaled) AdoptScaledBackground(window_, prepared, std::move(scaled));
-  return SetBackImage(prepared ? prepared : LoadImageFromBytes(bytes));
+  return SetBackImage(prepared ? prepared : LoadImageFromBytes(shown));
 }
 
 void PngWindow::Refresh() {

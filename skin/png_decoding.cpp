@@ -123,6 +123,17 @@ class Inflater {
 
 }  // namespace
 
+bool ReadPngSize(ByteSpan bytes, PngSize* size) {
+  constexpr size_t kHeaderEnd = sizeof kSignature + 8 + 8;  // length, type, width, height
+  if (bytes.size < kHeaderEnd || memcmp(bytes.data, kSignature, sizeof kSignature) != 0 ||
+      !IsChunk(bytes.data + sizeof kSignature + 4, "IHDR")) {
+    return false;
+  }
+  size->width = static_cast<int>(BigEndian(bytes.data + sizeof kSignature + 8));
+  size->height = static_cast<int>(BigEndian(bytes.data + sizeof kSignature + 12));
+  return size->width > 0 && size->height > 0;
+}
+
 bool DecodeRgbaPng(ByteSpan bytes, RgbaPicture* picture) {
   *picture = RgbaPicture();
   if (bytes.size < sizeof kSignature || memcmp(bytes.data, kSignature, sizeof kSignature) != 0) {

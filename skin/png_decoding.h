@@ -22,4 +22,12 @@ struct RgbaPicture {
 // chunk whose CRC does not match, image data that does not inflate to exactly the rows).
 bool DecodeRgbaPng(ByteSpan bytes, RgbaPicture* picture);
 
+struct PngSize {
+  int width = 0;
+  int height = 0;
+};
+// Width and height from the header of any PNG, without decoding it; false for bytes that
+// do not begin with a PNG signature and its IHDR chunk.
+bool ReadPngSize(ByteSpan bytes, PngSize* size);
+
 }  // namespace lumora

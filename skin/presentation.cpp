@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/screen_dpi.h"
 #include "skin/composition.h"
+#include "skin/layered_window.h"
 #include "skin/layered_surface.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
@@ -125,9 +127,11 @@ RECT CaretLineBounds(HWND window, HWND edit) {
   const int edit_height = rect.bottom - rect.top;
   POINT caret = {};
   GetCaretPos(&caret);
-  const int x = static_cast<int>(corner.x + caret.x + 5.0);
-  const int y = static_cast<int>(corner.y + (edit_height - 12) / 2.0);
-  return {x, y, x + 1, y + 13};
+  const int dpi = WindowDpi(window);
+  const int height = ScaleToDpi(kCaretHeight, dpi);
+  const int x = static_cast<int>(corner.x + caret.x + ScaleToDpi(5, dpi));
+  const int y = static_cast<int>(corner.y + (edit_height - height) / 2.0);
+  return {x, y, x + ScaleToDpi(1, dpi), y + height + 1};
 }
 
 void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
@@ -135,10 +139,13 @@ void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics) {
   // In the box's own text colour: a black line is invisible on a dark box, and the text
   // colour is the one chosen to stand out from the box's background.
   GpPen* created = nullptr;
+  const int width = line.right - line.left;
   GDIP(GdipCreatePen1)(ToArgb(static_cast<uint32_t>(GetSkinNumber(edit, PngControl_TextColor)), 255),
-                       1.0f, Gdiplus::UnitWorld, &created);
+                       static_cast<Gdiplus::REAL>(width), Gdiplus::UnitWorld, &created);
   GdipPen pen(created);
-  GDIP(GdipDrawLineI)(graphics, pen.get(), line.left, line.top, line.left, line.bottom - 1);
+  // A wider pen is centred on its line: its left edge goes to the line's left.
+  const int x = line.left + width / 2;
+  GDIP(GdipDrawLineI)(graphics, pen.get(), x, line.top, x, line.bottom - 1);
 }
 
 uint64_t KeptFrameNumber() { return g_kept_frame_number; }

@@ -56,6 +56,10 @@ Text ReadWindowText(HWND window);
 // Decodes an encoded picture (PNG); 0 when GDI+ cannot. The memory the picture is read
 // from lives as long as the picture: until ReleaseLoadedImage or the module's stop.
 GpImage* LoadImageFromBytes(ByteSpan bytes);
+// LoadImageFromBytes, or the picture it made of these very bytes before.
+GpImage* LoadImageOnce(ByteSpan bytes);
+// The bytes a kept picture was decoded from; empty for any other image.
+ByteSpan SourceBytesOf(GpImage* image);
 // A picture decoded on any thread, with the memory it reads from, not kept yet: only the
 // GUI thread keeps pictures (KeepPicture), as LoadImageFromBytes does.
 struct DecodedPicture;

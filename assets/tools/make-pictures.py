@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Paints the installer's pictures into a folder (default: assets/files).
 
-    assets/tools/make-pictures.py [OUTPUT_DIR]
+    assets/tools/make-pictures.py [OUTPUT_DIR [NAME[@PERCENT] ...]]
+
+Each picture is painted at 100% (NAME.png) and again for scaled screens (NAME@150.png,
+NAME@200.png): every shape and letter drawn at that size, not enlarged. The program scales
+the 150% pictures down for 125%.
 
 The background is 797x545 and is stretched over the 830x533 window, so the panel and its
 fields are placed at the window's control positions divided by 830/797 and 533/545.
@@ -33,8 +37,8 @@ CORAL = [(0, (255, 150, 120)), (1, (226, 76, 62))]
 DARK_INK = (28, 52, 14)
 
 
-def button_base(state, fill=None, fill_pressed=None):
-    c = Canvas(BW, BH, 4)
+def button_base(state, fill=None, fill_pressed=None, zoom=1):
+    c = Canvas(BW, BH, 4, zoom)
     dy = 1 if state == "pressed" else 0
     x0, y0, x1, y1 = FRAME
     outer = c.rounded_rect((x0, y0 + dy, x1, y1 + dy), RADIUS)
@@ -112,8 +116,8 @@ def label(c, x, cy, text, dy, ink=DARK_INK, size=19, anchor="lm"):
 YELLOW_FOLDER = [(0, (255, 232, 140)), (1, (240, 178, 56))]
 
 
-def next_button(state):
-    c, dy = button_base(state, LIME_FILL, LIME_FILL_PRESSED)
+def next_button(state, zoom=1):
+    c, dy = button_base(state, LIME_FILL, LIME_FILL_PRESSED, zoom)
     cy = 24.5
     if state == "normal":
         right_arrow(c, 112, cy, GREEN, dy)
@@ -123,8 +127,8 @@ def next_button(state):
     return c.image()
 
 
-def next_button_open(state):
-    c, dy = button_base(state, LIME_FILL, LIME_FILL_PRESSED)
+def next_button_open(state, zoom=1):
+    c, dy = button_base(state, LIME_FILL, LIME_FILL_PRESSED, zoom)
     cy = 24.5
     folder_symbol(c, 30, cy - 0.5, YELLOW_FOLDER, dy, outline=None if state == "normal" else (255, 255, 235))
     if state != "normal":
@@ -132,8 +136,8 @@ def next_button_open(state):
     return c.image()
 
 
-def exit_button(state):
-    c, dy = button_base(state, CORAL_FILL, CORAL_FILL_PRESSED)
+def exit_button(state, zoom=1):
+    c, dy = button_base(state, CORAL_FILL, CORAL_FILL_PRESSED, zoom)
     cy = 24.5
     if state == "normal":
         power_symbol(c, 112, cy, CORAL, dy)
@@ -143,8 +147,8 @@ def exit_button(state):
     return c.image()
 
 
-def browse_button():
-    c = Canvas(60, 30, 4)
+def browse_button(zoom=1):
+    c = Canvas(60, 30, 4, zoom)
     body = c.rounded_rect((2, 2, 58, 27), 7)
     c.paint(c.blur(c.shift(body, 0, 1.4), 1.2), (0, 0, 0), 0.5)
     c.paint(body, c.linear((0, 2), (0, 27), [(0, (212, 246, 200)), (1, (150, 200, 150))]))
@@ -171,7 +175,8 @@ def browse_button():
 # ------------------------------------------------------------------------------------
 # Background: painted in the window's own 830x533 client coordinates (so the panel lines up
 # with the controls and circles stay round) and resampled to the 797x545 picture that the
-# window stretches back over itself.
+# window stretches back over itself. For a scaled screen it is painted at the window's
+# scaled size, which the window shows pixel for pixel.
 
 WINDOW_W, WINDOW_H = 830, 533
 BG_SIZE = (797, 545)
@@ -179,8 +184,9 @@ LOG_BOX = (328, 104, 328 + 440, 104 + 336)
 BUTTONS_BOTTOM = 448 + 50
 
 
-def background():
-    c = Canvas(WINDOW_W, WINDOW_H, 3)
+def background(zoom=1):
+    # The scaled ones are large already: two working pixels a side are enough.
+    c = Canvas(WINDOW_W, WINDOW_H, 3 if zoom == 1 else 2, zoom)
     rnd = random.Random(7)
     xs, ys = c.grid()
 
@@ -283,31 +289,33 @@ def background():
     c.paint(well, (0, 0, 0), 0.25)
     well_edge = np.clip(well - c.rounded_rect((lx0 - 2, ly0 - 2, lx1 + 2, ly1 + 2), 4), 0, 1)
     c.paint(well_edge, (120, 150, 210), 0.35)
-    return c.image(BG_SIZE)
+    return c.image(BG_SIZE if zoom == 1 else None)
 
 
 PICTURES = {
-    "NextNormal1": lambda: next_button("normal"),
-    "NextHover1": lambda: next_button("hover"),
-    "NextPressed1": lambda: next_button("pressed"),
-    "NextNormal2": lambda: next_button_open("normal"),
-    "NextHover2": lambda: next_button_open("hover"),
-    "NextPressed2": lambda: next_button_open("pressed"),
-    "ExitNormal": lambda: exit_button("normal"),
-    "ExitHover": lambda: exit_button("hover"),
-    "ExitPressed": lambda: exit_button("pressed"),
+    "NextNormal1": lambda z: next_button("normal", z),
+    "NextHover1": lambda z: next_button("hover", z),
+    "NextPressed1": lambda z: next_button("pressed", z),
+    "NextNormal2": lambda z: next_button_open("normal", z),
+    "NextHover2": lambda z: next_button_open("hover", z),
+    "NextPressed2": lambda z: next_button_open("pressed", z),
+    "ExitNormal": lambda z: exit_button("normal", z),
+    "ExitHover": lambda z: exit_button("hover", z),
+    "ExitPressed": lambda z: exit_button("pressed", z),
     "BrowseImage": browse_button,
     "BackgroundImage": background,
 }
+SCALES = (100, 150, 200)
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "files")
-    only = sys.argv[2:] or list(PICTURES)
+    only = sys.argv[2:] or [n if p == 100 else f"{n}@{p}" for n in PICTURES for p in SCALES]
     os.makedirs(out, exist_ok=True)
-    for name in only:
-        save_png(PICTURES[name](), os.path.join(out, name + ".png"))
-        print(name)
+    for wanted in only:
+        name, _, percent = wanted.partition("@")
+        save_png(PICTURES[name](int(percent or 100) / 100), os.path.join(out, wanted + ".png"))
+        print(wanted)
 
 
 if __name__ == "__main__":

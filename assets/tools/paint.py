@@ -2,7 +2,9 @@
 
 Everything is drawn at SCALE times the final size on a premultiplied RGBA float canvas and
 box-averaged down at the end, which gives clean anti-aliased edges for shapes and text.
-Coordinates passed in are final-size pixels (floats allowed).
+Coordinates passed in are pixels of the 100% picture (floats allowed); a canvas with a ZOOM
+paints the same picture for a scaled screen, ZOOM times as large (its size rounded as
+Windows rounds), every shape and letter drawn at that size rather than enlarged.
 """
 import math
 
@@ -12,14 +14,22 @@ from PIL import Image, ImageDraw, ImageFont
 FONT_PATH = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 
 
+def zoomed(length, zoom):
+    """length times zoom, rounded half up (MulDiv)."""
+    return int(math.floor(length * zoom + 0.5))
+
+
 class Canvas:
-    def __init__(self, width, height, scale=4):
-        self.w, self.h, self.s = width, height, scale
-        self.px = np.zeros((height * scale, width * scale, 4), np.float32)  # premultiplied
+    def __init__(self, width, height, scale=4, zoom=1):
+        # w, h: the picture's pixels; ss: working pixels per picture pixel; s: working
+        # pixels per 100% pixel, by which every coordinate is multiplied.
+        self.w, self.h = zoomed(width, zoom), zoomed(height, zoom)
+        self.ss, self.s = scale, scale * zoom
+        self.px = np.zeros((self.h * scale, self.w * scale, 4), np.float32)  # premultiplied
 
     # ---- masks (float32 0..1 at the working scale) ---------------------------------
     def _draw_mask(self, paint):
-        m = Image.new("L", (self.w * self.s, self.h * self.s), 0)
+        m = Image.new("L", (self.w * self.ss, self.h * self.ss), 0)
         paint(ImageDraw.Draw(m), self.s)
         return np.asarray(m, np.float32) / 255.0
 
@@ -91,7 +101,7 @@ class Canvas:
 
     # ---- colour fields -------------------------------------------------------------
     def grid(self):
-        ys, xs = np.mgrid[0:self.h * self.s, 0:self.w * self.s].astype(np.float32)
+        ys, xs = np.mgrid[0:self.h * self.ss, 0:self.w * self.ss].astype(np.float32)
         return (xs + 0.5) / self.s, (ys + 0.5) / self.s
 
     def linear(self, p0, p1, stops):
@@ -120,7 +130,7 @@ class Canvas:
 
     def image(self, size=None):
         """The finished picture: box-averaged to the drawing size, or resampled to size."""
-        s = self.s
+        s = self.ss
         if size is None:
             small = self.px.reshape(self.h, s, self.w, s, 4).mean(axis=(1, 3))
         else:

@@ -46,6 +46,12 @@ def append_text(path, text):
 CASES = [
     ("picture of the wrong size", lambda d: patch_ihdr(f"{d}/NextHover1.png", width=141),
      "NextHover1.png", "141x50 pixels, must be 140x50"),
+    ("picture for 200% of the wrong size", lambda d: patch_ihdr(f"{d}/NextHover1@200.png", width=281),
+     "NextHover1@200.png", "281x100 pixels, must be 280x100"),
+    # The background for a scale covers the window (830x533) at that scale.
+    ("background for 150% at the 100% picture's size scaled",
+     lambda d: patch_ihdr(f"{d}/BackgroundImage@150.png", width=1196),
+     "BackgroundImage@150.png", "must be 1245x800"),
     ("picture without alpha", lambda d: patch_ihdr(f"{d}/BackgroundImage.png", colour=2),
      "BackgroundImage.png", "colour type 2"),
     ("picture cut short", lambda d: truncate(f"{d}/BrowseImage.png", 200),

@@ -17,19 +17,23 @@ DONE = "安装完成欢迎使用！点击开始即可打开Lumora"
 WINDOW = (830, 533)
 
 
+def scaled(length, dpi):
+    return (length * dpi + 48) // 96  # as Windows scales the layout (MulDiv)
+
+
 class Walk:
-    def __init__(self, display, screens):
-        self.display, self.screens, self.shots = display, screens, []
+    def __init__(self, display, screens, dpi=96):
+        self.display, self.screens, self.shots, self.dpi = display, screens, [], dpi
 
     def start(self, prefix, exe):
         self.inst = Installer(prefix, self.display, exe=exe)
-        left, top, _, _ = map(int, self.inst.probe("rect", "next")[1].split())
-        self.left, self.top = left - 592, top - 448  # Next's place in the window
+        self.left, self.top, _, _ = map(int, self.inst.probe("rect", "window")[1].split())
         return self.inst
 
     def shot(self, name):
         # The window with a margin of the root window around it, to show the transparency.
-        geometry = f"{WINDOW[0] + 40}x{WINDOW[1] + 40}+{self.left - 20}+{self.top - 20}"
+        width, height = scaled(WINDOW[0], self.dpi), scaled(WINDOW[1], self.dpi)
+        geometry = f"{width + 40}x{height + 40}+{self.left - 20}+{self.top - 20}"
         self.shots.append(self.display.screenshot(os.path.join(self.screens, name), geometry))
 
     def pointer(self, control):
@@ -38,7 +42,7 @@ class Walk:
         time.sleep(0.5)
 
     def pointer_away(self):
-        self.display.xdotool("mousemove", self.left + 450, self.top + 60)
+        self.display.xdotool("mousemove", self.left + scaled(450, self.dpi), self.top + scaled(60, self.dpi))
         time.sleep(0.5)
 
     def ready_for_next(self):
@@ -125,12 +129,40 @@ def western_system(walk, exe):
         winebench.PROGRAM_LANG = kept
 
 
+def scaled_screens(exe, screens):
+    """The start window, Next hovered and the path choice with typed text on screens scaled
+    to 150% and 200%, to be set beside the 100% ones."""
+    with winebench.Display(1920, 1200) as display:
+        for dpi in (144, 192):
+            walk = Walk(display, screens, dpi)
+            with winebench.Prefix() as prefix:
+                prefix.set_screen_dpi(dpi)
+                inst = walk.start(prefix, exe)
+                try:
+                    walk.pointer_away()
+                    walk.shot(f"01-start-{dpi}dpi.png")
+                    walk.pointer("next")
+                    walk.shot(f"02-next-hover-{dpi}dpi.png")
+                    inst.click("next")
+                    inst.wait_for_message(READY)
+                    walk.ready_for_next()
+                    inst.click("path")
+                    walk.display.xdotool("key", "End")
+                    walk.display.xdotool("type", "--delay", "150", "Suite")
+                    walk.pointer_away()
+                    walk.shot(f"05-path-typed-{dpi}dpi.png")
+                finally:
+                    inst.kill()
+            yield from walk.shots
+
+
 def walk(exe, screens):
     with winebench.Display() as display:
         w = Walk(display, screens)
         successful_install(w, exe)
         failed_install(w, exe)
         western_system(w, exe)
+    w.shots += list(scaled_screens(exe, screens))
     sheet = os.path.join(screens, "contact-sheet.png")
     subprocess.run([os.path.join(winebench.SOURCE_DIR, "tools", "contact-sheet.py"), sheet], check=True)
     return w.shots + [sheet]

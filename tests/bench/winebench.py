@@ -152,6 +152,13 @@ class Prefix:
         r = subprocess.run([WINE, *args], env=self.env(lang=TOOLS_LANG), capture_output=True, timeout=timeout)
         return exit_code(r.returncode), r.stdout.decode("gbk", "replace")
 
+    def set_screen_dpi(self, dpi):
+        """Scales the screen for programs started afterwards, as Windows' display settings
+        do: 120 is 125%, 144 150%, 192 200%."""
+        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+            code, out = self.run("reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+            assert code == 0, out
+
     def close_windows_of(self, image_name):
         """Asks a program to close, as Windows' taskkill does without /f: WM_CLOSE to its windows."""
         return self.run("taskkill", "/im", image_name)
@@ -178,6 +185,7 @@ class Display:
     """A private Xvfb display with xcompmgr, so layered windows blend as on Windows."""
 
     def __init__(self, width=1280, height=800, composite=True):
+        self.width, self.height = width, height
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",

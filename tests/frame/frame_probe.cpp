@@ -77,6 +77,10 @@ void ReportLayout() {
   GetWindowTextA(GetWindowHandle(kMainWindow, kBrowseButton), text, sizeof text);
   Report("browse.caption", text);
   Report("installdir", InstallDir.str());
+  LOGFONTW font = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(GetWindowHandle(kMainWindow, kLogBox), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  Report("font.height", std::to_string(font.lfHeight));
 }
 
 // Operations on the loaded window, checked here; ends by destroying the window.
@@ -235,6 +239,17 @@ int main(int argc, char** argv) {
   } else if (scenario == "exit") {
     SetTimer(nullptr, 0, 300, ReportButtons);
     ReportLayout();
+  } else if (scenario == "dpi") {  // moved to a screen at 200% and back
+    ReportLayout();
+    HWND main = GetWindowHandle(kMainWindow, WindowSelf);
+    for (const int dpi : {192, 96}) {
+      RECT r;
+      GetWindowRect(main, &r);
+      RECT suggested = {r.left + 10, r.top + 20, r.left + 10 + MulDiv(830, dpi, 96),
+                        r.top + 20 + MulDiv(533, dpi, 96)};
+      SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      ReportLayout();
+    }
   } else if (scenario == "operations") {
     RunOperations();
   } else if (scenario == "fatal") {

@@ -122,6 +122,23 @@ def check_layout(r):
           r["archive"])
 
 
+def check_dpi_change(r):
+    """WM_DPICHANGED to 192 dpi and back: the window takes the suggested rectangle, the
+    controls their layout places scaled, the font its scaled height; back at 96 all as laid
+    out first."""
+    window = [list(map(int, w.split(",")[:4])) for w in r["window"]]
+    check("dpi change: the window takes the suggested rectangle",
+          window[1] == [window[0][0] + 10, window[0][1] + 20, 1660, 1066] and
+          window[2] == [window[1][0] + 10, window[1][1] + 20, 830, 533], window)
+    for number, (_, x, y, w, h, _, _) in EXPECTED_UNITS.items():
+        places = [list(map(int, u.split(",")[1:5])) for u in r["unit." + number]]
+        check(f"dpi change: control {number} at its place doubled, then back",
+              places == [[x, y, w, h], [2 * x, 2 * y, 2 * w, 2 * h], [x, y, w, h]], places)
+    heights = [int(h) for h in r["font.height"]]
+    check("dpi change: the controls' font doubles, then is the first again",
+          heights[1] == 2 * heights[0] and heights[2] == heights[0], heights)
+
+
 # The installer's import table is checked on the shipped exe by tests/release.
 
 
@@ -154,6 +171,14 @@ def main():
         check("Esc in a control: exit code 0", code == 0, (code, proc.output()))
         check("Esc: clean-up ran", r.get("cleanup") == ["ran"], proc.output())
         check("Esc: MainWindow_Destroying removed the archive", not os.path.exists(archive_file))
+
+        # Moved to a screen of other scaling and back.
+        proc = winebench.WineProcess(prefix, display, PROBE, ["dpi"])
+        r = wait_report(proc, "ready")
+        archives.append(r["archive"][0])
+        check_dpi_change(r)
+        prefix.close_windows_of("frame_probe.exe")
+        finish(proc)
 
         # Esc after the focused button was disabled: the focus went on to Next.
         proc = winebench.WineProcess(prefix, display, PROBE, ["nofocus"])

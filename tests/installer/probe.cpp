@@ -4,7 +4,7 @@
 // thing asked for is not there.
 //   probe text            the log box's content
 //   probe state           next=<0|1 enabled> browse=<0|1> path=<0|1> then the path box text
-//   probe rect NAME       screen rectangle "left top right bottom" of next|exit|browse|path|log
+//   probe rect NAME       screen rectangle "left top right bottom" of next|exit|browse|path|log|window
 //   probe box             title and text of an open message box of the installer
 //   probe box-ok          closes that message box with OK
 //   probe dialog-cancel   closes the installer's open dialog (the folder dialog) with Cancel
@@ -359,7 +359,7 @@ int main() {
     return 0;
   }
   if (command == "rect" && argc > 2) {
-    HWND control = Control(main, argv[2]);
+    HWND control = argv[2] == "window" ? main : Control(main, argv[2]);
     if (!control) return 1;
     RECT r;
     GetWindowRect(control, &r);

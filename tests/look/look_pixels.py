@@ -57,14 +57,14 @@ class Picture:
 class Shot:
     """The whole X screen as RGB."""
 
-    def __init__(self, display, width=1280, height=800):
+    def __init__(self, display):
         path = os.path.join(winebench.WINE_DIR, f"look-{os.getpid()}.rgb")
         display.screenshot("rgb:" + path)
         with open(path, "rb") as f:
             self.data = f.read()
         os.remove(path)
-        self.width, self.height = width, height
-        assert len(self.data) == width * height * 3, len(self.data)
+        self.width, self.height = display.width, display.height
+        assert len(self.data) == self.width * self.height * 3, len(self.data)
 
     def rgb(self, x, y):
         i = (y * self.width + x) * 3
