@@ -8,14 +8,19 @@
 # table, which would leave a symbol-table pointer in the stripped image. For the same
 # reason the image carries no .gnu_debuglink: load the debug file by hand
 # (gdb: symbol-file LumoraSetup.debug).
+#
+# objcopy writes the time of the copy into the PE header unless SOURCE_DATE_EPOCH says
+# otherwise; 0 keeps the image free of any build time, as the link left it.
 function(lumora_finish_release_exe target)
   set(exe $<TARGET_FILE:${target}>)
   set(debug $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.debug)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/set_load_config.py ${exe}
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${exe} ${debug}
-    COMMAND ${CMAKE_OBJCOPY} --strip-all --long-section-names disable ${exe}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --only-keep-debug ${exe} ${debug}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --strip-all --long-section-names disable ${exe}
     VERBATIM)
+  # Signed last: the signature covers the finished image.
+  lumora_sign_after_build(${target})
   # A change to the script redoes the link, and so the steps above.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/set_load_config.py)
 endfunction()

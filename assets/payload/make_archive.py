@@ -8,7 +8,11 @@ Entries land at the archive's root in the order given: files deflated, a name en
 in "/" as a stored, empty folder entry. With --folder, the folder's whole tree is
 packed (folders before what they hold, names sorted). Either way Lumora.exe and
 uninstall.exe must be at the root: the installer launches the one and registers the
-other, so an archive without them would install a suite that cannot start or leave."""
+other, so an archive without them would install a suite that cannot start or leave.
+
+Entry times are reproducible when SOURCE_DATE_EPOCH is set (the build sets it to the last
+commit's time): no entry is dated after it (files built or checked out since then carry that
+time), taken as UTC, so the same commit packs the same bytes anywhere."""
 import argparse
 import os
 import sys
@@ -20,9 +24,26 @@ MSDOS_DIRECTORY = 0x10
 MSDOS_ARCHIVE = 0x20
 
 
-def dos_time(path):
+def source_date_epoch():
+    """Seconds of the newest time an entry may carry, or None when none is set."""
+    value = os.environ.get("SOURCE_DATE_EPOCH", "").strip()
+    return int(value) if value else None
+
+
+EPOCH = source_date_epoch()
+
+
+def dos_stamp(seconds):
     # ZIP times cannot go below 1980; a file from the Unix epoch would not pack.
-    return max(time.localtime(os.path.getmtime(path))[:6], (1980, 1, 1, 0, 0, 0))
+    if EPOCH is not None:
+        fields = time.gmtime(min(seconds, EPOCH))[:6]
+    else:
+        fields = time.localtime(seconds)[:6]
+    return max(fields, (1980, 1, 1, 0, 0, 0))
+
+
+def dos_time(path):
+    return dos_stamp(os.path.getmtime(path))
 
 
 def folder_info(name, stamp):
@@ -102,7 +123,7 @@ def main():
     check(entries, expected, origin)
 
     temp = args.output + ".part"
-    stamp = time.localtime()[:6]
+    stamp = dos_stamp(time.time())
     with zipfile.ZipFile(temp, "w") as archive:
         for name, path in entries:
             if name.endswith("/"):
