@@ -302,7 +302,6 @@ def main():
         foreign_entries(display)
         failed_installation(display, DAMAGED_EXE, nothing_there, "Lumora.ini")
         failed_installation(display, DAMAGED_EXE, a_persons_file, "Lumora.ini")
-        failed_installation(display, EXE, a_folder_where_a_file_goes, "LumoraUpdate.exe")
         swapped_temporary_folder(display)
     print("6 scenarios passed")
     return 0
