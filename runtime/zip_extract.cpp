@@ -19,6 +19,9 @@ namespace lumora {
 namespace {
 
 constexpr DWORD kPieceSize = 16384;  // never a whole entry in memory
+// How much is written between two questions to the caller within an entry: a few
+// milliseconds of work, so that a caller handling its window there stays responsive.
+constexpr uint64_t kAskEvery = 256 * 1024;
 constexpr uLong kDosDirectory = 0x10;
 constexpr uLong kUnixDirectory = 0x40000000;  // S_IFDIR in the high word
 constexpr DWORD kEntryAttributes =
@@ -163,10 +166,47 @@ Result EntryFailure(const std::string& name, const Text& what) {
   return Result::Fail(Text(name) + "：" + what);
 }
 
+Result Cancelled() { return Result::Fail("解压已取消", ERROR_CANCELLED); }
+
+// The bytes of entry data written, against the sum of all entries' sizes, and whether the
+// caller wants the extraction to go on.
+class ByteProgress {
+ public:
+  ByteProgress(const ZipKeepGoing& keepGoing, uint64_t total)
+      : keepGoing_(keepGoing), total_(total) {}
+  // After `bytes` more were written: false when the caller, asked at most every
+  // kAskEvery bytes, said stop.
+  bool Wrote(uint64_t bytes) {
+    done_ += bytes;
+    return done_ - asked_ < kAskEvery || Ask();
+  }
+  bool Ask() {
+    asked_ = done_;
+    return !keepGoing_ || keepGoing_(done_, std::max(done_, total_));
+  }
+ private:
+  const ZipKeepGoing& keepGoing_;
+  uint64_t total_;
+  uint64_t done_ = 0;
+  uint64_t asked_ = 0;
+};
+
+// The sum of the uncompressed sizes the central directory declares; leaves no entry
+// current.
+uint64_t DeclaredBytes(unzFile zip) {
+  uint64_t total = 0;
+  for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    total += info.uncompressed_size;
+  }
+  return total;
+}
+
 class Extraction {
  public:
-  Extraction(unzFile zip, ZipPieceWriter writePiece)
-      : zip_(zip), writePiece_(writePiece), piece_(kPieceSize) {}
+  Extraction(unzFile zip, ZipPieceWriter writePiece, ByteProgress& progress)
+      : zip_(zip), writePiece_(writePiece), progress_(progress), piece_(kPieceSize) {}
 
   // The current entry: its name, attributes and times from the central directory.
   bool ReadEntryInfo() {
@@ -245,6 +285,7 @@ class Extraction {
         return Result::FromError(error, Text(name_) + "：写入文件失败");
       }
       total += static_cast<ZPOS64_T>(read);
+      if (!progress_.Wrote(static_cast<uint64_t>(read))) return Cancelled();
     }
     if (total != info_.uncompressed_size) return EntryFailure(name_, "数据不完整");
     if (!entry.CloseWithMatchingCrc()) return EntryFailure(name_, "数据校验失败（CRC-32 不符）");
@@ -259,6 +300,7 @@ class Extraction {
 
   unzFile zip_;
   ZipPieceWriter writePiece_;
+  ByteProgress& progress_;
   std::vector<char> piece_;
   unz_file_info64 info_{};
   std::string name_;
@@ -266,7 +308,7 @@ class Extraction {
 };
 
 int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHandler& onProgress,
-            ZipPieceWriter writePiece, Result& why) {
+            ZipPieceWriter writePiece, const ZipKeepGoing& keepGoing, Result& why) {
   if (archivePath.empty()) { why = Result::Fail("未指定压缩包"); return -1; }
   if (targetDir.empty()) { why = Result::Fail("未指定解压目标文件夹"); return -1; }
   if (GetFileAttributesW(ToWide(archivePath).c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -291,9 +333,14 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
   if (count == 0) return 1;
 
   const Text base = WithTrailingBackslash(targetDir);
-  Extraction extraction(zip.get(), writePiece ? writePiece : WriteWholePiece);
+  ByteProgress progress(keepGoing, keepGoing ? DeclaredBytes(zip.get()) : 0);
+  Extraction extraction(zip.get(), writePiece ? writePiece : WriteWholePiece, progress);
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {
+    if (!progress.Ask()) {
+      why = Cancelled();
+      return 0;
+    }
     // A damaged central record fails the extraction instead of ending it quietly short.
     if (step != UNZ_OK || !extraction.ReadEntryInfo()) {
       why = Result::Fail("压缩包目录在第 " + ToText(index + 1) + " 项处已损坏");
@@ -323,6 +370,10 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
     if (onProgress) onProgress(index, count, outputPath);
     step = unzGoToNextFile(zip.get());
   }
+  if (!progress.Ask()) {  // all written: a last word, at 100%
+    why = Cancelled();
+    return 0;
+  }
   return 1;
 }
 
@@ -330,9 +381,9 @@ int Extract(const Text& archivePath, const Text& targetDir, const ZipProgressHan
 
 int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
                       const ZipProgressHandler& onProgress, ZipPieceWriter writePiece,
-                      Result* why) {
+                      Result* why, const ZipKeepGoing& keepGoing) {
   Result outcome = Result::Ok();
-  const int result = Extract(archivePath, targetDir, onProgress, writePiece, outcome);
+  const int result = Extract(archivePath, targetDir, onProgress, writePiece, keepGoing, outcome);
   if (why) *why = result == 1 ? Result::Ok() : outcome;
   return result;
 }

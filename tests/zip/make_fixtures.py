@@ -124,6 +124,9 @@ def main():
                                                entry(b"\xc4\x5c/f.txt", b"gbk")]))
     two = [entry("first.txt", b"first", method=0), entry("second.txt", b"second", method=0),
            entry("third.txt", b"third", method=0)]
+    # An entry large enough to be asked about several times while it is written.
+    write(os.path.join(out, "large.zip"),
+          build([two[0], entry("large.bin", compressible(1000000)), two[2]]))
     write(os.path.join(out, "crc.zip"), build(two, damage=("data", 1)))
     write(os.path.join(out, "badinflate.zip"),
           build([two[0], entry("second.txt", DEFLATED), two[2]], damage=("inflate", 1)))

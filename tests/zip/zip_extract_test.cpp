@@ -295,6 +295,55 @@ TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
   EXPECT_TRUE(Contains(why.message(), "deflated.bin：写入文件失败")) << why.message().str();
 }
 
+// The caller is asked with the bytes written so far: never fewer than before, against the
+// sum of all entries, several times within a large entry, and at the end with all of it.
+TEST(ExtractZipArchive, AsksTheCallerWithTheBytesWritten) {
+  const uint64_t total = 5 + 1000000 + 5;
+  std::vector<std::pair<uint64_t, uint64_t>> asked;
+  Result why = Result::Fail("not set");
+  ASSERT_EQ(ExtractZipArchive(Text(Fixture("large.zip")), Text(FreshDir()), nullptr, nullptr, &why,
+                              [&](uint64_t done, uint64_t all) {
+                                asked.emplace_back(done, all);
+                                return true;
+                              }),
+            1);
+  EXPECT_TRUE(why.ok()) << why.message().str();
+  ASSERT_FALSE(asked.empty());
+  int withinLarge = 0;
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(asked[i].second, total);
+    if (i > 0) {
+      EXPECT_GE(asked[i].first, asked[i - 1].first);
+    }
+    if (asked[i].first > 5 && asked[i].first < 5 + 1000000) ++withinLarge;
+  }
+  EXPECT_GE(withinLarge, 3);
+  EXPECT_EQ(asked.back().first, total);
+}
+
+// A "stop" ends the extraction as a failure with ERROR_CANCELLED: entries done stay, the
+// one being written leaves no partial file, later ones are not written.
+TEST(ExtractZipArchive, StopsWhenTheCallerSaysSo) {
+  struct Case {
+    uint64_t stopFrom;  // the first question with at least this many bytes written says stop
+    std::vector<std::string> left;
+  } cases[] = {
+      {0, {}},
+      {6, {"first.txt"}},  // within large.bin
+      {5 + 1000000 + 5, {"first.txt", "large.bin", "third.txt"}},  // the last question
+  };
+  for (const Case& c : cases) {
+    const std::string target = FreshDir();
+    Result why = Result::Ok();
+    const int result =
+        ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, &why,
+                          [&](uint64_t done, uint64_t) { return done < c.stopFrom; });
+    EXPECT_EQ(result, 0) << c.stopFrom;
+    EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_CANCELLED)) << c.stopFrom;
+    EXPECT_EQ(List(target), c.left) << c.stopFrom;
+  }
+}
+
 }  // namespace
 }  // namespace lumora
 
