@@ -2,6 +2,7 @@
 
 #include "app/bench_log.h"
 #include "app/ensure_directory.h"
+#include "app/extraction_progress.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/install_undo.h"
@@ -90,21 +91,27 @@ bool InstallFiles() {
   AppendLog("【创建安装目录】 完成！");
   TimedWait(1000);
 
-  AppendLog("【主文件】 释放文件中！....  ");
   const std::vector<Text> entries = PayloadEntryList();
-  undo.NoteEntriesBefore(InstallDir, entries);
-  int extracted;
-  Result why = Result::Ok();
   {
-    BenchSpan span("extract");
-    extracted = ExtractZipArchive(ArchivePath, InstallDir, nullptr, nullptr, &why);
+    // The share done shows on this line until the extraction's end has been seen.
+    ExtractionProgress progress("【主文件】 释放文件中！....  ");
+    undo.NoteEntriesBefore(InstallDir, entries);
+    int extracted;
+    Result why = Result::Ok();
+    {
+      BenchSpan span("extract");
+      extracted = ExtractZipArchive(ArchivePath, InstallDir, nullptr, nullptr, &why,
+                                    [&progress](uint64_t done, uint64_t total) {
+                                      return progress.KeepGoing(done, total);
+                                    });
+    }
+    ReleaseArchiveHold();
+    if (extracted != 1) {
+      FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
+      return false;
+    }
+    TimedWait(1000);
   }
-  ReleaseArchiveHold();
-  if (extracted != 1) {
-    FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
-    return false;
-  }
-  TimedWait(1000);
   AppendLog("【主文件】 解压释放完成！");
   TimedWait(1000);
 

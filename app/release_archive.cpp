@@ -25,11 +25,18 @@ bool ReleaseArchive() {
   Result released = Result::Fail("no attempt");
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (attempt > 0) ArchivePath = JoinPath(ParentFolder(ArchivePath), RandomLetters(16, 2) + ".zip");
-    released = WriteAndHoldNewFile(ArchivePath, PayloadArchive, archiveHold);
+    // Between slices the window handles its messages: a large suite takes seconds to
+    // write. From the first slice on the file is ours, to be removed if the person
+    // leaves meanwhile.
+    released = WriteAndHoldNewFile(ArchivePath, PayloadArchive, archiveHold, [] {
+      archiveCreated = true;
+      ProcessEvents();
+    });
     if (released || released.code() != ERROR_FILE_EXISTS) break;
     LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
   }
   if (!released) {
+    archiveCreated = false;  // removed again by the failed write, or never ours
     FailInstall("无法释放安装文件！", "释放安装文件失败！", released);
     return false;
   }

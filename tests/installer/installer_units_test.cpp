@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/ensure_directory.h"
+#include "app/extraction_progress.h"
 #include "app/held_file.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
@@ -141,6 +142,35 @@ TEST(HeldFile, NeverTakesOverAFileThatIsAlreadyThere) {
   EXPECT_FALSE(unreachable.ok());
   EXPECT_NE(unreachable.code(), 0u);
   EXPECT_FALSE(unreachable.message().empty());
+}
+
+// A large file is written and read back in slices with the caller's work in between;
+// letting go of the handle there (the person left) fails the write and leaves no file.
+TEST(HeldFile, LargeFilesInSlicesWithWorkBetween) {
+  const Text path = ScratchDir("held") + "large.zip";
+  DeleteFileA(path.c_str());
+  ByteSet data(5 * 1024 * 1024 + 7);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+  FileHandle held;
+  int between = 0;
+  ASSERT_TRUE(WriteAndHoldNewFile(path, data, held, [&] { ++between; }).ok());
+  EXPECT_GE(between, 10);  // five each way, at least
+  held.reset();
+  EXPECT_TRUE(DeleteFileA(path.c_str()));
+
+  Result left = WriteAndHoldNewFile(path, data, held, [&] { held.reset(); });
+  EXPECT_FALSE(left.ok());
+  EXPECT_FALSE(held);
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(ExtractionProgress, PercentIsWholeAndHundredOnlyAtTheEnd) {
+  struct Case { uint64_t done, total; int percent; };
+  for (const Case& c : {Case{0, 1000, 0}, Case{5, 1000, 0}, Case{10, 1000, 1}, Case{999, 1000, 99},
+                        Case{1000, 1000, 100}, Case{0, 0, 100}, Case{1, 3, 33},
+                        Case{5368709119ull, 5368709120ull, 99}}) {
+    EXPECT_EQ(PercentDone(c.done, c.total), c.percent) << c.done << "/" << c.total;
+  }
 }
 
 }  // namespace
