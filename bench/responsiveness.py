@@ -35,6 +35,7 @@ def main():
             inst.click("next")
             inst.wait_for_message(DONE, timeout=600)
             took = time.time() - started
+            print("  log: " + " | ".join(l.strip() for l in (inst.log_text() or "").split("\r\n")[1:]))
             open(prefix.drive_c("stop-probe"), "w").close()
             probe.wait(60)
         finally:
@@ -45,6 +46,8 @@ def main():
     if not line:
         print(output)
         return 1
+    for wait in (l for l in output.splitlines() if l.startswith("waited")):
+        print("  " + wait)
     values = dict(part.split("=") for part in line[-1].split())
     ours, baseline = float(values["ours_ms"]), float(values["baseline_ms"])
     peak, exe_size = int(values["peak_ws"]), os.path.getsize(LARGE_EXE)

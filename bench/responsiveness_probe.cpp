@@ -44,6 +44,13 @@ DWORD WINAPI Pinger(void* parameter) {
     for (int i = 0; i < 2; ++i) {
       const double waited = Ping(windows[i]);
       if (waited > watch.longest[i]) watch.longest[i] = waited;
+      if (i == 0 && waited > 100) {  // when, to be matched with the installer's log lines
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        printf("waited %.0f ms until %02d:%02d:%02d.%03d\n", waited, now.wHour, now.wMinute,
+               now.wSecond, now.wMilliseconds);
+        fflush(stdout);
+      }
     }
     ++watch.pings;
     const double spent = Now() - start;
