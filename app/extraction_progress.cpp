@@ -55,11 +55,12 @@ bool ExtractionProgress::KeepGoing(uint64_t doneBytes, uint64_t totalBytes) {
     return true;
   }
   if (!IsWindow(window_)) return false;
-  const uint64_t now = GetTickCount64();
-  if (now - lastShownTick_ >= kShowEveryMs || (percent == 100 && shownPercent_ != 100)) {
-    lastShownTick_ = now;
+  const bool last = percent == 100 && shownPercent_ != 100;
+  if (last || GetTickCount64() - lastShownTick_ >= kShowEveryMs) {
     ShowOnLine(percent);
     taskbar_->Show(doneBytes, totalBytes);
+    // Counted from the end of showing: where a present is slow, the work still gets its time.
+    lastShownTick_ = GetTickCount64();
   }
   ProcessEvents();
   return IsWindow(window_);
