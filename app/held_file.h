@@ -3,6 +3,8 @@
 // folder to somewhere else between two steps. Such a file is opened once, when it is
 // created, and everything after that goes through that handle: never its name again.
 #pragma once
+#include <functional>
+
 #include "runtime/byte_set.h"
 #include "runtime/result.h"
 #include "runtime/text.h"
@@ -19,8 +21,10 @@ class HeldFile {
 
   // Creates `path`, which must not exist yet (ERROR_FILE_EXISTS otherwise, the file there
   // left alone), and writes `data`; the file position is after it. While held, others
-  // may read it but not write, rename or delete it.
-  Result CreateNew(const Text& path, ByteSpan data);
+  // may read it but not write, rename or delete it. `betweenSlices` (when given) runs
+  // after each megabyte, so that a large file does not keep the window from handling its
+  // messages; the file is held from the first byte, so a run ended meanwhile removes it.
+  Result CreateNew(const Text& path, ByteSpan data, const std::function<void()>& betweenSlices = {});
 
   bool held() const { return handle_.valid(); }
   HANDLE handle() const { return handle_.get(); }

@@ -4,6 +4,7 @@
 #include "app/ensure_directory.h"
 #include "app/exit_codes.h"
 #include "app/extraction_pace.h"
+#include "app/extraction_progress.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/install_undo.h"
@@ -165,32 +166,34 @@ bool InstallFiles() {
   TimedWait(1000);
   if (LeftMidway(undo)) return false;
 
-  AppendLog("【主文件】 释放文件中！....  ");
   const std::vector<Text> entries = PayloadEntryList();
-  undo.NoteEntriesBefore(InstallDir, entries);
-  int extracted;
-  Result why = Result::Ok();
   {
-    BenchSpan span("extract");
-    ZipOptions options;
-    // A folder this run made passes its protection on; in one that was there before (a
-    // typed C:\Games) each new file and folder carries it itself.
-    if (existed) options.security = security.attributes();
-    options.writePiece = InstallPieceWriter();
-    // The window stays alive while the files are written, so that Esc and Exit are seen.
-    if (!Silent()) options.keepGoing = [](uint64_t, uint64_t) {
-      ProcessEvents();
-      return !LeaveRequested();
-    };
-    extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options, &why);
+    // The share done shows on this line until the extraction's end has been seen.
+    ExtractionProgress progress("【主文件】 释放文件中！....  ");
+    undo.NoteEntriesBefore(InstallDir, entries);
+    int extracted;
+    Result why = Result::Ok();
+    {
+      BenchSpan span("extract");
+      ZipOptions options;
+      // A folder this run made passes its protection on; in one that was there before (a
+      // typed C:\Games) each new file and folder carries it itself.
+      if (existed) options.security = security.attributes();
+      options.writePiece = InstallPieceWriter();
+      // The window stays alive while the files are written, so that Esc and Exit are seen.
+      options.keepGoing = [&progress](uint64_t done, uint64_t total) {
+        return progress.KeepGoing(done, total) && !LeaveRequested();
+      };
+      extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options, &why);
+    }
+    if (LeftMidway(undo)) return false;
+    if (extracted != 1) {
+      FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
+      return false;
+    }
+    TimedWait(1000);
+    if (LeftMidway(undo)) return false;
   }
-  if (LeftMidway(undo)) return false;
-  if (extracted != 1) {
-    FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
-    return false;
-  }
-  TimedWait(1000);
-  if (LeftMidway(undo)) return false;
   AppendLog("【主文件】 解压释放完成！");
   TimedWait(1000);
   if (LeftMidway(undo)) return false;

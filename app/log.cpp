@@ -19,7 +19,7 @@ void AppendLog(const Text& message) {
   WriteLogFileLine(message);
   if (Silent()) return;
   AppendEditText(kMainWindow, kLogBox, FormatLogLine(NowDateTime(), message));
-  SkinRefresh();
+  SkinLogRefresh();
 }
 
 void LogDetail(const Text& message) { WriteLogFileLine("    " + message); }

@@ -24,7 +24,8 @@ bool ReleaseArchive() {
   Result released = Result::Fail("no attempt");
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (attempt > 0) ArchivePath = JoinPath(ParentFolder(ArchivePath), RandomLetters(16, 2) + ".zip");
-    released = archive.CreateNew(ArchivePath, PayloadArchive);
+    // Between slices the window handles its messages: a large suite takes seconds to write.
+    released = archive.CreateNew(ArchivePath, PayloadArchive, [] { ProcessEvents(); });
     if (released || released.code() != ERROR_FILE_EXISTS) break;
     LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
   }

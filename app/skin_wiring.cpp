@@ -101,17 +101,33 @@ void SkinMainWindow() {
   SetTimer(Handle(WindowSelf), kStatePicturesTimer, 0, SkinStatePictures);
 }
 
-void SkinRefresh() {
-  {
-    BenchSpan span("refresh");
-    WindowSkin->Refresh();
-  }
+namespace {
+
+void AfterRefresh() {
 #ifdef LUMORA_BENCH
   if (path_box_joining) {  // now in its layered procedure
     path_box_joining = false;
     TimePathBoxKeys(Handle(kPathBox));
   }
 #endif
+}
+
+}  // namespace
+
+void SkinRefresh() {
+  {
+    BenchSpan span("refresh_whole");
+    WindowSkin->Refresh();
+  }
+  AfterRefresh();
+}
+
+void SkinLogRefresh() {
+  {
+    BenchSpan span("refresh");
+    WindowSkin->RefreshChild(Handle(kLogBox));
+  }
+  AfterRefresh();
 }
 
 // No refresh here: the two join the picture with the next log line.

@@ -17,6 +17,7 @@ void SkinCreateObjects();     // program start, with the globals
 void SkinStartModules();      // program start, before the runtime (GDI+, the background)
 void SkinMainWindow();        // window created, before it is shown
 void SkinRefresh();           // whenever what the window shows has changed
+void SkinLogRefresh();        // when only the log box's text has changed
 void SkinPathControls();      // stage 0, once the path box holds InstallDir
 void SkinNextAfterInstall();  // stage 1, after the files are installed
 void SkinDpiChanged();        // the window was laid out again for another screen's scaling

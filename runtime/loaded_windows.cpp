@@ -440,16 +440,37 @@ void DestroyWindowOrControl(uint32_t window, uint32_t control) {
   }
 }
 
-void AppendEditText(uint32_t window, uint32_t control, std::initializer_list<Text> texts) {
+namespace {
+
+HWND EditBoxOf(uint32_t window, uint32_t control) {
   HWND h = RequireUnit(window, control).hwnd;
   if (!h || !IsWindow(h)) FatalRuntimeError(kNoUnit);
-  for (const Text& text : texts) {
-    const int length = GetWindowTextLengthW(h);
-    const std::wstring wide = ToWide(text);
-    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
-    SendMessageW(h, EM_SCROLLCARET, 0, 0);
-    SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
-  }
+  return h;
+}
+
+// Replaces what lies from `from` to the end, and scrolls the box to show it.
+void ReplaceTail(HWND box, int from, const Text& text) {
+  const int length = GetWindowTextLengthW(box);
+  const std::wstring wide = ToWide(text);
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(from < length ? from : length),
+               static_cast<LPARAM>(length));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+}  // namespace
+
+void AppendEditText(uint32_t window, uint32_t control, std::initializer_list<Text> texts) {
+  HWND h = EditBoxOf(window, control);
+  for (const Text& text : texts) ReplaceTail(h, GetWindowTextLengthW(h), text);
+}
+
+int EditTextLength(uint32_t window, uint32_t control) {
+  return GetWindowTextLengthW(EditBoxOf(window, control));
+}
+
+void ReplaceEditTextFrom(uint32_t window, uint32_t control, int from, const Text& text) {
+  ReplaceTail(EditBoxOf(window, control), from, text);
 }
 
 }  // namespace lumora

@@ -75,6 +75,10 @@ void AppendEditText(uint32_t window, uint32_t control, std::initializer_list<Tex
 inline void AppendEditText(uint32_t window, uint32_t control, const Text& text) {
   AppendEditText(window, control, {text});
 }
+// The length of the edit box's content, in the positions ReplaceEditTextFrom takes.
+int EditTextLength(uint32_t window, uint32_t control);
+// Replaces the content from `from` to its end with `text`: a last line rewritten in place.
+void ReplaceEditTextFrom(uint32_t window, uint32_t control, int from, const Text& text);
 
 // 3 desktop, 5 start menu (the current user's), 11 temporary directory; always ends in
 // one backslash. Any other number or a failure: the empty text.

@@ -59,7 +59,7 @@ void RecomposeChild(HWND window, HWND child) {
   const SIZE kept_size = LastFrame ? ImageSize(LastFrame.get()) : SIZE{0, 0};
   RECT area = ChildReach(window, child);
   const RECT whole = {0, 0, size.cx, size.cy};
-  if (window != FocusWindow || kept_size.cx != size.cx || kept_size.cy != size.cy ||
+  if (window != KeptWindow || kept_size.cx != size.cx || kept_size.cy != size.cy ||
       !IntersectRect(&area, &area, &whole)) {
     ComposeWindow(window);
     return;

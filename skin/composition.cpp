@@ -23,6 +23,7 @@ int CaretVisible = 0;
 HWND FocusWindow = nullptr;
 HWND FocusEdit = nullptr;
 GdipImage LastFrame;
+HWND KeptWindow = nullptr;
 
 namespace {
 
@@ -268,8 +269,11 @@ void ComposeWindow(HWND window) {
   GdipImage frame = CreateFrame(window);
   if (!frame) return;
   ComposeFrame(window, frame.get());
-  PresentComposed(window, frame.get(), window == FocusWindow);
-  if (window == FocusWindow) LastFrame = std::move(frame);  // the previous one is disposed
+  const bool keep = window == FocusWindow || !FocusWindow;
+  PresentComposed(window, frame.get(), keep);
+  if (!keep) return;
+  LastFrame = std::move(frame);  // the previous one is disposed
+  KeptWindow = window;
 }
 
 RECT ChildReach(HWND window, HWND child) {
@@ -293,6 +297,7 @@ void ReleaseCompositionState() {
   ForgetKeptBeneath();
   ReleaseSurfaces();
   LastFrame.reset();
+  KeptWindow = nullptr;
   ScaledBackgrounds().clear();
 }
 

@@ -13,11 +13,15 @@ namespace lumora {
 extern int CaretVisible;   // caret phase, toggled by the caret timer
 extern HWND FocusWindow;   // parent of the layered edit box that has the focus, or 0
 extern HWND FocusEdit;     // that edit box, or 0
-extern GdipImage LastFrame;  // the last frame composed for FocusWindow; owned here
+// The last frame composed for FocusWindow, or, while no edit box has the focus, for the
+// window composed last (KeptWindow either way); owned here. A change that one child shows
+// is composed into it (RecomposeChild) instead of a whole new frame.
+extern GdipImage LastFrame;
+extern HWND KeptWindow;
 
 // Composes a fresh frame of the window and presents it; keeps it as LastFrame when the
-// window is FocusWindow, disposes it otherwise. The one way to bring a layered window's
-// picture up to date.
+// window is FocusWindow or no window has the focus, disposes it otherwise. The one way to
+// bring a layered window's whole picture up to date.
 void ComposeWindow(HWND window);
 
 // A new transparent frame as large as the window's rectangle (0 on failure).

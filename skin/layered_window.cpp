@@ -3,6 +3,7 @@
 #include "runtime/screen_dpi.h"
 #include "skin/back_image_preparation.h"
 #include "skin/child_proc.h"
+#include "skin/child_recomposition.h"
 #include "skin/composition.h"
 #include "skin/edit_box.h"
 #include "skin/focus_cues.h"
@@ -50,21 +51,44 @@ int PngWindow::LoadBackImage(ByteSpan bytes) {
   return SetBackImage(prepared ? prepared : LoadImageFromBytes(shown));
 }
 
-void PngWindow::Refresh() {
-  if (!IsWindow(window_)) return;
-  for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+namespace {
+
+// Hands every skinned child of the window to its layered procedure; true when one was
+// new to them (it joins the picture: a whole composition is due).
+bool HandChildrenToLayeredProcs(HWND window) {
+  bool joined = false;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     const int kind = ControlKindOf(child);
     if (kind == kNotSkinned) continue;
     if (HasSkinProperty(child, PngControl_WndProc)) {
       // Unhooks the direct-mode procedure (ButtonProc, EditFrameProc).
       SetWindowLongPtrW(child, GWLP_WNDPROC, GetSkinProperty(child, PngControl_WndProc));
       RemovePropA(child, PngControl_WndProc);
+      joined = true;
     }
     if (HasSkinProperty(child, PngControl_ChildWndProc)) continue;
     if (kind == kImageButton) InstallChildWndProc(child, LayeredButtonProc);
     if (kind == kEditBox) InstallChildWndProc(child, LayeredEditProc);
+    joined = true;
   }
+  return joined;
+}
+
+}  // namespace
+
+void PngWindow::Refresh() {
+  if (!IsWindow(window_)) return;
+  HandChildrenToLayeredProcs(window_);
   ComposeWindow(window_);
+}
+
+void PngWindow::RefreshChild(HWND child) {
+  if (!IsWindow(window_)) return;
+  if (HandChildrenToLayeredProcs(window_) || !IsWindow(child) || GetParent(child) != window_) {
+    ComposeWindow(window_);
+    return;
+  }
+  RecomposeChild(window_, child);  // itself composes whole when the kept frame is another's
 }
 
 void PngWindow::SetBounds(std::optional<int> x, std::optional<int> y, std::optional<int> width,

@@ -36,6 +36,9 @@ class PngWindow {
   virtual int LoadBackImage(ByteSpan bytes);
   // Hands every skinned child to its layered procedure (once) and recomposes.
   virtual void Refresh();
+  // Refresh after a change that only `child` shows (its text): when no child was new to
+  // the layered procedures, composes again only where the child reaches.
+  virtual void RefreshChild(HWND child);
   virtual void SetBounds(std::optional<int> x, std::optional<int> y, std::optional<int> width,
                          std::optional<int> height, bool no_redraw = false);
   virtual HWND GetHwnd() const { return window_; }

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/ensure_directory.h"
+#include "app/extraction_progress.h"
 #include "app/held_file.h"
 #include "app/random_letters.h"
 #include "runtime/folder_security.h"
@@ -233,6 +234,38 @@ TEST(InstallFolderCreation, AFailedProtectionStopsOnlyWherePermissionsAreKept) {
       EXPECT_TRUE(how.unprotected);
       EXPECT_EQ(created.size(), 2u);
     }
+  }
+}
+
+// A large file is written in slices with the caller's work in between; a run ended there
+// (the file let go of and removed) stops the writing and leaves no file.
+TEST(HeldFile, LargeFilesInSlicesWithWorkBetween) {
+  const Text path = ScratchDir("held") + "large.zip";
+  DeleteFileA(path.c_str());
+  ByteSet data(5 * 1024 * 1024 + 7);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+  HeldFile file;
+  int between = 0;
+  ASSERT_TRUE(file.CreateNew(path, data, [&] { ++between; }).ok());
+  EXPECT_EQ(between, 5);
+  LARGE_INTEGER size{};
+  ASSERT_TRUE(GetFileSizeEx(file.handle(), &size));
+  EXPECT_EQ(static_cast<size_t>(size.QuadPart), data.size());
+  ASSERT_TRUE(file.Remove().ok());
+
+  const Result left = file.CreateNew(path, data, [&] { file.Remove(); });
+  EXPECT_FALSE(left.ok());
+  EXPECT_EQ(left.code(), static_cast<DWORD>(ERROR_CANCELLED));
+  EXPECT_FALSE(file.held());
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(ExtractionProgress, PercentIsWholeAndHundredOnlyAtTheEnd) {
+  struct Case { uint64_t done, total; int percent; };
+  for (const Case& c : {Case{0, 1000, 0}, Case{5, 1000, 0}, Case{10, 1000, 1}, Case{999, 1000, 99},
+                        Case{1000, 1000, 100}, Case{0, 0, 100}, Case{1, 3, 33},
+                        Case{5368709119ull, 5368709120ull, 99}}) {
+    EXPECT_EQ(PercentDone(c.done, c.total), c.percent) << c.done << "/" << c.total;
   }
 }
 

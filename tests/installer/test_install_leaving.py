@@ -4,6 +4,7 @@ is extracting, and Exit after the first Next of an upgrade. Either way the syste
 consistent afterwards: nothing half-installed and unregistered, nothing registered
 without its files, no link leading nowhere, the person's own files kept."""
 import os
+import re
 import sys
 
 import winebench
@@ -42,7 +43,11 @@ def leave_during_extraction(display, how):
             inst.type_path(r"C:\Games")
             inst.wait_until(lambda: inst.state()["path_text"] == r"C:\Games", "the typed path")
             inst.click("next")
-            inst.wait_for_message(EXTRACTING, timeout=120)
+            # The share done shows on the announced line itself, not on new lines.
+            def showing_share():
+                lines = [m for m in inst.log_messages()[1] if m.startswith(EXTRACTING)]
+                return len(lines) == 1 and re.fullmatch(r"\d{1,2}%", lines[0][len(EXTRACTING):])
+            inst.wait_until(showing_share, "the extraction's share on its line", timeout=120)
             if how == "esc":
                 inst.click("log")  # keys go to the window under the pointer
                 display.xdotool("key", "Escape")

@@ -65,6 +65,11 @@ def silent_default_and_upgrade():
         assert os.path.isfile(os.path.join(unix_dir, "Lumora.exe"))
         log = read_log_file(prefix.drive_c("setup.log"))
         assert "发现旧版本存在，正在尝试卸载！......" in log and "【注册程序】 完成！" in log, log
+        # The extraction's share at every tenth, in order, after the line announcing it.
+        lines = log.splitlines()
+        announced = max(i for i, line in enumerate(lines) if line.endswith("释放文件中！....  "))
+        shares = [line.rsplit("....  ", 1)[1] for line in lines[announced + 1:] if "释放文件中！....  " in line]
+        assert shares == [f"{p}%" for p in range(10, 101, 10)], lines[announced:]
         nothing_left_in_temp(prefix)
 
 

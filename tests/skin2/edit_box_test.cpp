@@ -268,6 +268,16 @@ TEST(LayeredEditBox, FocusMovingToAButtonClearsTheCaretGlobals) {
 namespace lumora {
 namespace {
 
+// Whether LastFrame is the frame a whole composition of the window gives now.
+testing::AssertionResult KeptFrameIsWholeComposition(HWND window) {
+  if (!LastFrame) return testing::AssertionFailure() << "no kept frame";
+  GdipImage whole = CreateFrame(window);
+  ComposeFrame(window, whole.get());
+  std::string difference;
+  if (test::SameFrames(LastFrame.get(), whole.get(), &difference)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << difference;
+}
+
 // The installer's arrangement: a one-line box lying inside a multi-line one, both black
 // at alpha 100 over a picture, on a layered window; the one-line box has the focus.
 struct NestedBoxes {
@@ -275,7 +285,7 @@ struct NestedBoxes {
   HWND inner = nullptr, outer = nullptr;
   PngEditBox skin;
 
-  NestedBoxes() {
+  explicit NestedBoxes(bool focus_inner = true) {
     scene.skin().LoadBackImage(test::MakePng(64, 40, [](int x, int y) -> ARGB {
       return 0xFF000000u | static_cast<ARGB>(x * 4) << 16 | static_cast<ARGB>(y * 6) << 8 | 0x40;
     }));
@@ -290,9 +300,36 @@ struct NestedBoxes {
       skin.SetBackColor(0x000000, 100);
     }
     scene.skin().Refresh();
-    ClickAt(test::ScreenPoint(scene.window(), kEditX + 150, kEditY + kEditH / 2));
+    if (focus_inner) ClickAt(test::ScreenPoint(scene.window(), kEditX + 150, kEditY + kEditH / 2));
   }
 };
+
+// A line added to the log box with no box focused, as the installer's log gets its lines:
+// RefreshChild composes only where that box is, and the frame must be the one a whole
+// composition gives, also when the text outgrows the box and when a box bound since the
+// last refresh joins the picture with it.
+TEST(LayeredEditBox, LogLinesKeepTheFrameAWholeCompositionGives) {
+  NestedBoxes boxes(false);
+  ASSERT_EQ(FocusWindow, nullptr);
+  HWND joining = nullptr;
+  for (int line = 1; line <= 12; ++line) {
+    if (line == 6) {  // bound now, switched to its layered procedure by the next refresh
+      joining = MakeEdit(boxes.scene.window(), "joins");
+      SetWindowPos(joining, HWND_TOP, 60, 150, 120, 24, 0);
+      boxes.skin.AttachEdit(joining);
+    }
+    const int end = GetWindowTextLengthA(boxes.outer);
+    const std::string text = "\r\nline " + std::to_string(line);
+    SendMessageA(boxes.outer, EM_SETSEL, end, end);
+    SendMessageA(boxes.outer, EM_SCROLLCARET, 0, 0);
+    SendMessageA(boxes.outer, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    const uint64_t before = KeptFrameNumber();
+    boxes.scene.skin().RefreshChild(boxes.outer);
+    EXPECT_NE(KeptFrameNumber(), before) << line;
+    EXPECT_TRUE(KeptFrameIsWholeComposition(boxes.scene.window())) << "after line " << line;
+  }
+  DestroyWindow(joining);
+}
 
 // A keystroke composes again only where the box is, over what it kept from beneath the
 // box: the presented frame must still be the one a whole composition gives, also after
@@ -316,12 +353,7 @@ TEST(LayeredEditBox, KeystrokesKeepTheFrameAWholeCompositionGives) {
     test::TypeKey(s.key);
     ASSERT_TRUE(test::WaitUntil([&] { return ReadWindowText(boxes.inner) == Text(s.text); })) << step;
     test::Dispatch(50);
-    GdipImage whole = CreateFrame(boxes.scene.window());
-    ComposeFrame(boxes.scene.window(), whole.get());
-    std::string difference;
-    ASSERT_TRUE(LastFrame);
-    EXPECT_TRUE(test::SameFrames(LastFrame.get(), whole.get(), &difference))
-        << "after key " << step << ": " << difference;
+    EXPECT_TRUE(KeptFrameIsWholeComposition(boxes.scene.window())) << "after key " << step;
   }
 }
 
