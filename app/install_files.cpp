@@ -25,6 +25,7 @@
 #include "runtime/program_frame.h"
 #include "runtime/registry.h"
 #include "runtime/shortcut.h"
+#include "runtime/work_beside_window.h"
 #include "runtime/zip_extract.h"
 
 namespace lumora {
@@ -82,7 +83,10 @@ std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
     const bool existed = !path.empty() && FileExists(path);
     const bool inMenu = !path.empty() && IsSamePath(ParentFolder(path), menuFolder);
     const bool folderReady = !path.empty() && (inMenu ? menuReady : linkFree(ParentFolder(path)));
-    if (folderReady && CreateShortcut(path, JoinPath(InstallDir, link.program))) {
+    bool created = false;
+    // The shell's link objects can take a good part of a second: meanwhile the window answers.
+    if (folderReady) RunBesideWindow([&] { created = CreateShortcut(path, JoinPath(InstallDir, link.program)); });
+    if (created) {
       made.push_back(link.id);
       if (!existed) undo.NoteCreatedFile(path);
       continue;

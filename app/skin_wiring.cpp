@@ -15,6 +15,7 @@
 #include "skin/image_button.h"
 #include "skin/layered_window.h"
 #include "skin/picture_scale.h"
+#include "skin/skin_helpers.h"
 #include "skin/skin_module.h"
 #include "skin/skin_properties.h"
 
@@ -55,6 +56,15 @@ void SkinButton(uint32_t control, ByteSpan normal, std::optional<ByteSpan> hover
 // once the window is up (the first pass of its message loop), not before its first frame.
 constexpr UINT_PTR kStatePicturesTimer = 65;  // the caret timer is 64
 
+// Next's pictures for after the installation, decoded in a quiet moment of their own:
+// decoding them when they are due would keep the window from answering at the end.
+constexpr UINT_PTR kAfterInstallPicturesTimer = 66;
+
+void CALLBACK DecodeAfterInstallPictures(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  for (ByteSpan picture : {NextNormal2, NextHover2, NextPressed2}) LoadImageOnce(picture);
+}
+
 bool ShowsAnotherState(uint32_t button) {
   return GetSkinNumber(Handle(button), Halcot_DrawState) != kStateNormal;
 }
@@ -65,6 +75,7 @@ void CALLBACK SkinStatePictures(HWND window, UINT, UINT_PTR id, DWORD) {
   SetButtonImages(Handle(kExitButton), std::nullopt, ExitHover, ExitPressed);
   // Input runs before timers: a button the pointer reached first gets its picture now.
   if (ShowsAnotherState(kNextButton) || ShowsAnotherState(kExitButton)) WindowSkin->Refresh();
+  SetTimer(window, kAfterInstallPicturesTimer, 0, DecodeAfterInstallPictures);
 }
 
 }  // namespace
@@ -142,7 +153,8 @@ void SkinPathControls() {
 void SkinDpiChanged() { WindowSkin->Refresh(); }
 
 void SkinNextAfterInstall() {
-  SkinButton(kNextButton, NextNormal2, NextHover2, NextPressed2);
+  ButtonSkin->AttachButton(Handle(kNextButton));
+  ButtonSkin->SetImageObjects(LoadImageOnce(NextNormal2), LoadImageOnce(NextHover2), LoadImageOnce(NextPressed2));
   WindowSkin->Refresh();
 }
 

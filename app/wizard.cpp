@@ -28,6 +28,12 @@ void EnableNext(bool enabled) {
   if (enabled) FocusForNextPress();
 }
 
+// Between two changes of the picture, each a composition of the window: the messages
+// that came meanwhile are answered, so that a stage's opening or end never keeps the
+// window silent for long. Only while Next is disabled: a press now would start a stage
+// inside this one.
+void AnswerMessages() { ProcessEvents(); }
+
 void ShowTitleLine() {
   SetControlProperty(kMainWindow, kLogBox, kPropertyContent, BytesToText(TitleLine));
 }
@@ -36,6 +42,7 @@ void ShowTitleLine() {
 // offer the target directory.
 void PrepareStage() {
   EnableNext(false);
+  AnswerMessages();
   ShowTitleLine();
   TimedWait(500);
   if (!PrepareInstallation()) return;
@@ -66,6 +73,7 @@ void InstallStage() {
   if (!TakeTargetPath()) return;
   InstallingScope installing;
   EnableNext(false);
+  AnswerMessages();
   ShowTitleLine();
   TimedWait(1000);
   if (LeaveRequested()) {  // nothing written yet
@@ -78,7 +86,13 @@ void InstallStage() {
   DestroyWindowOrControl(kMainWindow, kPathBox);
   SkinRefresh();
   if (!InstallFiles()) return;
+  AnswerMessages();
   SkinNextAfterInstall();
+  AnswerMessages();
+  if (LeaveRequested()) {  // installed, and the person asked to go meanwhile
+    CloseAfterLeaving();
+    return;
+  }
   WizardStage = 2;
   EnableNext(true);
 }

@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "installer"))
 import winebench  # noqa: E402
-from installer_driver import READY, Installer  # noqa: E402
+from installer_driver import READY, Installer, read_log_file  # noqa: E402
 
 LARGE_EXE = os.path.join(winebench.BUILD_DIR, "bench", "large", "LumoraSetup.exe")
 DONE = "安装完成欢迎使用！点击开始即可打开Lumora"
@@ -23,7 +23,7 @@ def main():
     bench_dir = os.path.join(winebench.BUILD_DIR, "bench")
     with winebench.Display() as display, winebench.Prefix() as prefix:
         minimal = winebench.WineProcess(prefix, display, os.path.join(bench_dir, "minimal_window.exe"))
-        inst = Installer(prefix, display, exe=LARGE_EXE)
+        inst = Installer(prefix, display, exe=LARGE_EXE, args=[r"/LOG=C:\setup.log"])
         probe = winebench.WineProcess(prefix, display, os.path.join(bench_dir, "responsiveness_probe.exe"),
                                       [r"C:\stop-probe"])
         try:
@@ -35,13 +35,15 @@ def main():
             inst.click("next")
             inst.wait_for_message(DONE, timeout=600)
             took = time.time() - started
-            print("  log: " + " | ".join(l.strip() for l in (inst.log_text() or "").split("\r\n")[1:]))
             open(prefix.drive_c("stop-probe"), "w").close()
             probe.wait(60)
         finally:
             inst.kill()
             minimal.kill()
         output = probe.output()
+        # The log file's times (to the millisecond) next to the long waits' below.
+        for entry in read_log_file(prefix.drive_c("setup.log")).splitlines():
+            print("  log " + entry)
     line = [l for l in output.splitlines() if l.startswith("ours_ms=")]
     if not line:
         print(output)

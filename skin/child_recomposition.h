@@ -1,5 +1,5 @@
 // A change that only one child shows (a character typed into an edit box, a line added to
-// a log) composes again just where that child reaches, in the kept frame of the window
+// a log, a button's new state) composes again just where that child reaches, in the kept frame of the window
 // (composition.h: LastFrame), and presents that.
 // What lies beneath the child there (the background and the children below it) is kept
 // from one such change to the next, so a keystroke draws the edit box alone.

@@ -238,9 +238,12 @@ GpImage* BackgroundOf(HWND window) {
 
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background) {
   const SIZE size = WindowSize(window);
-  if (GpImage* picture = BackgroundOf(window)) {
-    GpImage* scaled = reuse_scaled_background ? ScaledBackgroundOf(window, picture, size) : nullptr;
-    if (!scaled || !CopyPixels(scaled, frame, WholeArea(size))) StretchBackground(frame, picture, size);
+  GpImage* picture = BackgroundOf(window);
+  GpImage* scaled = picture && reuse_scaled_background ? ScaledBackgroundOf(window, picture, size) : nullptr;
+  if (!scaled || !CopyPixels(scaled, frame, WholeArea(size))) {
+    // A frame used before holds its old picture: transparent first, as a new one is.
+    CopyPixels(nullptr, frame, WholeArea(size));
+    if (picture) StretchBackground(frame, picture, size);
   }
   GdipGraphics graphics = GraphicsOf(frame);
   if (graphics) DrawChildren(window, graphics.get(), frame, nullptr);
@@ -265,14 +268,42 @@ void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layer
   DrawChildren(window, graphics.get(), frame, &part, layers, split);
 }
 
+namespace {
+
+// The frame that was LastFrame before the current one, kept for the next composition of
+// a window of its size: writing a window's worth of newly allocated memory first costs its
+// pages (several milliseconds under Wine), where reused pixels are already there.
+GdipImage& SpareFrame() {
+  static GdipImage spare;
+  return spare;
+}
+
+GdipImage FrameFor(HWND window) {
+  GdipImage& spare = SpareFrame();
+  const SIZE size = WindowSize(window);
+  if (spare) {
+    const SIZE spare_size = ImageSize(spare.get());
+    // Every pixel is written again: the background copy or, without one, a clearing.
+    if (spare_size.cx == size.cx && spare_size.cy == size.cy) return std::move(spare);
+    spare.reset();
+  }
+  return CreateFrame(window);
+}
+
+}  // namespace
+
 void ComposeWindow(HWND window) {
-  GdipImage frame = CreateFrame(window);
+  GdipImage frame = FrameFor(window);
   if (!frame) return;
   ComposeFrame(window, frame.get());
   const bool keep = window == FocusWindow || !FocusWindow;
   PresentComposed(window, frame.get(), keep);
-  if (!keep) return;
-  LastFrame = std::move(frame);  // the previous one is disposed
+  if (!keep) {
+    SpareFrame() = std::move(frame);
+    return;
+  }
+  SpareFrame() = std::move(LastFrame);
+  LastFrame = std::move(frame);
   KeptWindow = window;
 }
 
@@ -297,6 +328,7 @@ void ReleaseCompositionState() {
   ForgetKeptBeneath();
   ReleaseSurfaces();
   LastFrame.reset();
+  SpareFrame().reset();
   KeptWindow = nullptr;
   ScaledBackgrounds().clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skin/child_proc.h"
+#include "skin/child_recomposition.h"
 #include "skin/composition.h"
 #include "skin/image_button.h"
 #include "skin/locked_pixels.h"
@@ -153,7 +154,7 @@ LRESULT ButtonFocusMessage(HWND button, UINT message, WPARAM wparam, LPARAM lpar
     default:
       break;
   }
-  if (changed) ComposeWindow(GetParent(button));
+  if (changed) RecomposeChild(GetParent(button), button);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/win_handles.h"
 #include "skin/cache_bitmap.h"
 #include "skin/child_proc.h"
+#include "skin/child_recomposition.h"
 #include "skin/composition.h"
 #include "skin/focus_cues.h"
 #include "skin/picture_scale.h"
@@ -221,27 +222,27 @@ LRESULT CALLBACK LayeredButtonProc(HWND button, UINT message, WPARAM wparam, LPA
       if (state != kStateHover && state != kStatePressed) {
         TrackMouseLeave(button);
         SetSkinProperty(button, Halcot_DrawState, kStateHover);
-        ComposeWindow(GetParent(button));
+        RecomposeChild(GetParent(button), button);
       }
       break;
     }
     case WM_MOUSELEAVE:
       SetSkinProperty(button, Halcot_DrawState, kStateNormal);
-      ComposeWindow(GetParent(button));
+      RecomposeChild(GetParent(button), button);
       break;
     case WM_LBUTTONDOWN:
       SetSkinProperty(button, Halcot_DrawState, kStatePressed);
-      ComposeWindow(GetParent(button));
+      RecomposeChild(GetParent(button), button);
       break;
     case WM_LBUTTONUP:
       // Recomposed before the Button class reports the click to the parent.
       SetSkinProperty(button, Halcot_DrawState,
                       DrawStateOf(button) == kStatePressed ? kStateHover : kStateNormal);
-      ComposeWindow(GetParent(button));
+      RecomposeChild(GetParent(button), button);
       break;
     case WM_ENABLE:
       SetSkinProperty(button, Halcot_DrawState, wparam ? kStateNormal : kStateDisabled);
-      ComposeWindow(GetParent(button));
+      RecomposeChild(GetParent(button), button);
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

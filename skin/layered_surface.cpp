@@ -99,13 +99,20 @@ bool LayeredSurface::Load(GpImage* frame, const RECT* area) {
   return true;
 }
 
-bool LayeredSurface::ShowOn(HWND window) const {
+bool LayeredSurface::ShowOn(HWND window, const RECT* changed) const {
   if (!valid()) return false;
   POINT source = {0, 0};
   SIZE size = size_;
   BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  return UpdateLayeredWindow(window, nullptr, nullptr, &size, dc_.get(), &source, 0, &blend,
-                             ULW_ALPHA) != FALSE;
+  UPDATELAYEREDWINDOWINFO info = {};
+  info.cbSize = sizeof info;
+  info.psize = &size;
+  info.hdcSrc = dc_.get();
+  info.pptSrc = &source;
+  info.pblend = &blend;
+  info.dwFlags = ULW_ALPHA;
+  info.prcDirty = changed;
+  return UpdateLayeredWindowIndirect(window, &info) != FALSE;
 }
 
 }  // namespace lumora

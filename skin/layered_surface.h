@@ -28,8 +28,9 @@ class LayeredSurface {
   // Copies `frame` (32-bit ARGB, the surface's size) in, premultiplied: the whole frame,
   // or only `area` (clipped to the surface). False when GDI+ cannot lock the frame.
   bool Load(GpImage* frame, const RECT* area = nullptr);
-  // Hands the surface to the window as its per-pixel-alpha picture.
-  bool ShowOn(HWND window) const;
+  // Hands the surface to the window as its per-pixel-alpha picture. With `changed`, only
+  // that part differs from what the window shows: the system copies that part alone.
+  bool ShowOn(HWND window, const RECT* changed = nullptr) const;
 
  private:
   SIZE size_;

@@ -20,6 +20,9 @@ struct WindowSurface {
   std::unique_ptr<LayeredSurface> surface;
   // The LastFrame whose pixels the surface holds unchanged, by its number; 0: none.
   uint64_t holds_kept_frame;
+  // The window shows exactly the surface's pixels (not, say, a caret drawn and taken out
+  // again): a change of one area then needs only that area shown.
+  bool shows_surface = false;
 };
 
 // Counts the frames that became LastFrame: a number is never reused, where a disposed
@@ -53,9 +56,10 @@ WindowSurface* SurfaceOf(HWND window) {
   if (found) {
     found->surface = std::move(surface);
     found->holds_kept_frame = 0;
+    found->shows_surface = false;
     return found;
   }
-  surfaces.push_back({window, std::move(surface), 0});
+  surfaces.push_back({window, std::move(surface), 0, false});
   return &surfaces.back();
 }
 
@@ -81,7 +85,7 @@ void PresentComposed(HWND window, GpImage* frame, bool kept) {
   if (!surface) return;
   surface->holds_kept_frame = 0;
   if (!surface->surface->Load(frame)) return;
-  surface->surface->ShowOn(window);
+  surface->shows_surface = surface->surface->ShowOn(window);
   surface->holds_kept_frame = number;
 }
 
@@ -94,7 +98,8 @@ void PresentChangedArea(HWND window, GpImage* frame, const RECT& area) {
   if (kept) ++g_kept_frame_number;  // its pixels changed: any other copy is out of date
   surface->holds_kept_frame = 0;
   if (!surface->surface->Load(frame, complete ? &area : nullptr)) return;
-  surface->surface->ShowOn(window);
+  const bool only_area = complete && surface->shows_surface;
+  surface->shows_surface = surface->surface->ShowOn(window, only_area ? &area : nullptr);
   if (kept) surface->holds_kept_frame = g_kept_frame_number;
 }
 
@@ -108,11 +113,12 @@ void PresentLayered(HWND window, GpImage* frame, int caret) {
     if (frame == LastFrame.get()) surface->holds_kept_frame = g_kept_frame_number;
   }
   if (!caret) {
-    surface->surface->ShowOn(window);
+    surface->shows_surface = surface->surface->ShowOn(window);
     return;
   }
   DrawCaretOver(window, *surface->surface);
   surface->surface->ShowOn(window);
+  surface->shows_surface = false;
   // The line goes again: the surface keeps holding the frame alone.
   RECT line = CaretLineBounds(window, FocusEdit);
   InflateRect(&line, 2, 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "skin/locked_pixels.h"
@@ -12,7 +13,6 @@ namespace {
 // What the fill makes of a pixel, for each alpha found under the rectangle: the alpha it
 // gets, and each colour channel's new value by its old one.
 struct FillTable {
-  int row_of_alpha[256];  // -1: not found under the rectangle
   std::vector<uint8_t> alpha;
   std::vector<uint8_t> red, green, blue;  // 256 values per row
 };
@@ -59,6 +59,43 @@ bool LearnFill(ARGB color, const std::vector<uint8_t>& alphas, FillTable* table)
   return true;
 }
 
+// What GDI+ made of each alpha under one colour so far: learning asks GDI+ for a fill of
+// its own, which costs more than the fill of a box, so a box filled again (every
+// composition) learns nothing new.
+struct LearnedFill {
+  ARGB color = 0;
+  bool known[256] = {};
+  uint8_t alpha[256] = {};
+  std::vector<uint8_t> red = std::vector<uint8_t>(256 * 256), green = red, blue = red;
+};
+
+LearnedFill* LearnedFor(ARGB color, const std::vector<uint8_t>& alphas_under) {
+  static std::vector<std::unique_ptr<LearnedFill>> learned;
+  LearnedFill* fill = nullptr;
+  for (auto& each : learned)
+    if (each->color == color) fill = each.get();
+  if (!fill) {
+    learned.push_back(std::make_unique<LearnedFill>());
+    fill = learned.back().get();
+    fill->color = color;
+  }
+  std::vector<uint8_t> missing;
+  for (uint8_t alpha : alphas_under)
+    if (!fill->known[alpha]) missing.push_back(alpha);
+  if (missing.empty()) return fill;
+  FillTable table;
+  if (!LearnFill(color, missing, &table)) return nullptr;
+  for (size_t row = 0; row < missing.size(); ++row) {
+    const uint8_t alpha = missing[row];
+    fill->known[alpha] = true;
+    fill->alpha[alpha] = table.alpha[row];
+    std::copy_n(table.red.begin() + row * 256, 256, fill->red.begin() + alpha * 256);
+    std::copy_n(table.green.begin() + row * 256, 256, fill->green.begin() + alpha * 256);
+    std::copy_n(table.blue.begin() + row * 256, 256, fill->blue.begin() + alpha * 256);
+  }
+  return fill;
+}
+
 }  // namespace
 
 bool FillLikeGdiplus(GpImage* frame, const RECT& area, ARGB color) {
@@ -77,30 +114,23 @@ bool FillLikeGdiplus(GpImage* frame, const RECT& area, ARGB color) {
   LockedPixels pixels(frame, part, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
   if (!pixels.locked()) return false;
   const int part_width = part.right - part.left, part_height = part.bottom - part.top;
-  FillTable table;
-  std::fill(std::begin(table.row_of_alpha), std::end(table.row_of_alpha), -1);
-  std::vector<uint8_t> alphas;
+  bool under[256] = {};
   for (int y = 0; y < part_height; ++y) {
     const uint32_t* row = pixels.Row(y);
-    for (int x = 0; x < part_width; ++x) {
-      const uint32_t alpha = row[x] >> 24;
-      if (table.row_of_alpha[alpha] < 0) {
-        table.row_of_alpha[alpha] = static_cast<int>(alphas.size());
-        alphas.push_back(static_cast<uint8_t>(alpha));
-      }
-    }
+    for (int x = 0; x < part_width; ++x) under[row[x] >> 24] = true;
   }
+  std::vector<uint8_t> alphas;
+  for (int alpha = 0; alpha < 256; ++alpha)
+    if (under[alpha]) alphas.push_back(static_cast<uint8_t>(alpha));
   // Nothing changed yet: unlocked unchanged, the frame stays as it was.
-  if (!LearnFill(color, alphas, &table)) return false;
+  const LearnedFill* fill = LearnedFor(color, alphas);
+  if (!fill) return false;
   for (int y = 0; y < part_height; ++y) {
     uint32_t* row = pixels.Row(y);
     for (int x = 0; x < part_width; ++x) {
-      const uint32_t pixel = row[x];
-      const int row_of_alpha = table.row_of_alpha[pixel >> 24], at = row_of_alpha * 256;
-      row[x] = uint32_t{table.alpha[row_of_alpha]} << 24 |
-               uint32_t{table.red[at + ((pixel >> 16) & 0xFF)]} << 16 |
-               uint32_t{table.green[at + ((pixel >> 8) & 0xFF)]} << 8 |
-               table.blue[at + (pixel & 0xFF)];
+      const uint32_t pixel = row[x], alpha = pixel >> 24, at = alpha * 256;
+      row[x] = uint32_t{fill->alpha[alpha]} << 24 | uint32_t{fill->red[at + ((pixel >> 16) & 0xFF)]} << 16 |
+               uint32_t{fill->green[at + ((pixel >> 8) & 0xFF)]} << 8 | fill->blue[at + (pixel & 0xFF)];
     }
   }
   return true;
