@@ -130,25 +130,28 @@ RECT WholeArea(SIZE size) { return {0, 0, size.cx, size.cy}; }
 // darken and cover them).
 void DrawChildren(HWND window, GpGraphics* graphics, GpImage* frame, const RECT* area,
                   AreaLayers layers = kAllLayers, HWND split = nullptr) {
-  bool drawing = layers != kSplitAndAbove;
+  bool drawing = layers != kSplitAndAbove && layers != kSplitTextAndAbove;
   const HWND top = GetWindow(window, GW_CHILD);
   for (HWND child = top ? GetWindow(top, GW_HWNDLAST) : nullptr; child;
        child = GetWindow(child, GW_HWNDPREV)) {
+    ChildParts parts = kWholeChild;
     if (child == split) {
       if (layers == kBeneathSplit) return;
+      if (layers == kBeneathSplitText) parts = kChildBody;
+      if (layers == kSplitTextAndAbove) parts = kChildText;
       drawing = true;
     }
     if (!drawing || ControlKindOf(child) == kNotSkinned) continue;
     RECT reach = ChildReach(window, child), common;
-    if (area && !IntersectRect(&common, &reach, area)) continue;
-    DrawSkinnedChild(window, child, graphics, frame, area);
+    if (!area || IntersectRect(&common, &reach, area)) DrawSkinnedChild(window, child, graphics, frame, area, parts);
+    if (parts == kChildBody) return;
   }
 }
 
 }  // namespace
 
 void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* frame,
-                      const RECT* clip) {
+                      const RECT* clip, ChildParts parts) {
   RECT rect = {};
   GetWindowRect(child, &rect);
   POINT corner = {rect.left, rect.top};
@@ -156,6 +159,10 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* fr
   const int x = corner.x, y = corner.y;
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
   const int kind = ControlKindOf(child);
+  if (parts == kChildText) {
+    if (kind == kEditBox) DrawEditText(child, graphics, x, y, w, h);
+    return;
+  }
 
   GpImage* picture = nullptr;
   if (kind == kPicture) {
@@ -204,7 +211,7 @@ void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* fr
                             static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(w),
                             static_cast<Gdiplus::REAL>(h));
   }
-  DrawEditText(child, graphics, x, y, w, h);
+  if (parts == kWholeChild) DrawEditText(child, graphics, x, y, w, h);
 }
 
 GdipImage CreateFrame(HWND window) {
@@ -259,7 +266,7 @@ void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layer
   // Every draw is cut to the area: what it gives there does not depend on the cut.
   GDIP(GdipSetClipRectI)(graphics.get(), part.left, part.top, part.right - part.left,
                          part.bottom - part.top, Gdiplus::CombineModeReplace);
-  if (layers != kSplitAndAbove) {
+  if (layers != kSplitAndAbove && layers != kSplitTextAndAbove) {
     GpImage* picture = BackgroundOf(window);
     GpImage* scaled = picture ? ScaledBackgroundOf(window, picture, size) : nullptr;
     if (!CopyPixels(scaled, frame, part)) return;

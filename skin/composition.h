@@ -34,13 +34,15 @@ GdipImage CreateFrame(HWND window);
 void ComposeFrame(HWND window, GpImage* frame, bool reuse_scaled_background = true);
 
 // The layers of a composition, from the bottom: the background picture, then the skinned
-// children in z-order. One child can split them.
-enum AreaLayers { kAllLayers, kBeneathSplit, kSplitAndAbove };
+// children in z-order. One child can split them, or, an edit box, split them between its
+// body (fill, border) and its text, which is drawn last.
+enum AreaLayers { kAllLayers, kBeneathSplit, kSplitAndAbove, kBeneathSplitText, kSplitTextAndAbove };
 
 // Composes `area` of `frame`, a frame of the window composed before, cut to the area; the
 // rest of the frame stays. All layers give there the pixels a whole composition gives;
 // kBeneathSplit only the background and the children below `split`; kSplitAndAbove draws
-// `split` and the children above it over what the area already holds.
+// `split` and the children above it over what the area already holds. kBeneathSplitText
+// and kSplitTextAndAbove do the same with `split`'s body counted below and its text above.
 void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layers = kAllLayers,
                  HWND split = nullptr);
 
@@ -50,9 +52,11 @@ RECT ChildReach(HWND window, HWND child);
 
 // Draws one skinned child, by its kind, at its place in the window's client area, with
 // `graphics`, a graphics of `frame` cut to `clip` (not cut when null). Without a frame
-// everything is drawn through the graphics.
+// everything is drawn through the graphics. An edit box's text goes over its body: the
+// two can be drawn apart (`parts`).
+enum ChildParts { kWholeChild, kChildBody, kChildText };
 void DrawSkinnedChild(HWND window, HWND child, GpGraphics* graphics, GpImage* frame = nullptr,
-                      const RECT* clip = nullptr);
+                      const RECT* clip = nullptr, ChildParts parts = kWholeChild);
 
 // Pushes a frame to the screen with per-pixel alpha; with `caret` the caret line of
 // FocusEdit is drawn over it. The frame stays with its owner. LastFrame, which the
