@@ -9,7 +9,7 @@ namespace {
 
 // MakeSureDirectoryPathExists splits byte by byte in a 260-byte buffer, so a GBK
 // character with trail byte "\" would cut a directory name in two.
-bool CreateLevels(Text& path, std::vector<Text>* created, FolderCreation& how) {
+Result CreateLevels(Text& path, std::vector<Text>* created, FolderCreation& how) {
   path = WithTrailingBackslash(path);
   for (const Text& directory : DirectoryPrefixes(path)) {
     const std::wstring wide = ToWide(directory);
@@ -28,24 +28,21 @@ bool CreateLevels(Text& path, std::vector<Text>* created, FolderCreation& how) {
     }
     if (error == ERROR_ALREADY_EXISTS) continue;
     // Some existing directories answer "access denied" rather than "already exists".
-    if (!IsDirectory(directory)) {
-      SetLastError(error);  // why it could not be created, for the caller's message
-      return false;
-    }
+    if (!IsDirectory(directory)) return Result::FromError(error, "无法创建目录 " + path);
   }
-  return IsDirectory(path);
+  if (IsDirectory(path)) return Result::Ok();
+  return Result::FromLastError("无法创建目录 " + path);
 }
 
 }  // namespace
 
-bool EnsureDirectory(Text& path, std::vector<Text>* created) {
+Result EnsureDirectory(Text& path, std::vector<Text>* created) {
   FolderCreation plain;
   return CreateLevels(path, created, plain);
 }
 
 Result EnsureProtectedDirectory(Text& path, std::vector<Text>& created, FolderCreation& how) {
-  if (CreateLevels(path, &created, how)) return Result::Ok();
-  return Result::FromLastError("无法创建目录 " + path);
+  return CreateLevels(path, &created, how);
 }
 
 }  // namespace lumora

@@ -11,10 +11,11 @@
 namespace lumora {
 
 // Appends "\" to `path` unless it ends in one (the caller's variable changes), then
-// creates every missing directory up to the last backslash. True when the whole
-// directory path exists afterwards; when false, GetLastError() says why. `created`, when given, receives the directories this
-// call created, shortest first, so that a failed installation can take them back.
-bool EnsureDirectory(Text& path, std::vector<Text>* created = nullptr);
+// creates every missing directory up to the last backslash. Ok when the whole directory
+// path exists afterwards; otherwise the system's cause for the level that failed.
+// `created`, when given, receives the directories this call created, shortest first, so
+// that a failed installation can take them back.
+Result EnsureDirectory(Text& path, std::vector<Text>* created = nullptr);
 
 using CreateDirectoryCall = BOOL(WINAPI*)(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 
@@ -30,7 +31,7 @@ struct FolderCreation {
   bool unprotected = false;
 };
 
-// EnsureDirectory for the installation folder: the cause of a failure as a Result.
+// EnsureDirectory for the installation folder, each level made as `how` says.
 Result EnsureProtectedDirectory(Text& path, std::vector<Text>& created, FolderCreation& how);
 
 }  // namespace lumora

@@ -26,10 +26,10 @@ Result HeldFile::CreateNew(const Text& path, ByteSpan data, const std::function<
       if (!handle_) return Result::Fail("写入文件 " + path + " 时已停止", ERROR_CANCELLED);
     }
     const ByteSpan slice(data.data + offset, std::min(kSlice, data.size - offset));
-    if (!WriteAll(handle_.get(), slice)) {
-      const Result failed = Result::FromLastError("无法写入文件 " + path);
+    const Result written = WriteAll(handle_.get(), slice, "无法写入文件 " + path);
+    if (!written) {
       Remove();
-      return failed;
+      return written;
     }
   }
   return Result::Ok();

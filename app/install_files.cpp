@@ -73,17 +73,21 @@ std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
   const Text menuFolder = SuiteLinksFolder();
   Text menuPath = WithTrailingBackslash(menuFolder);
   std::vector<Text> createdFolders;
+  Result menuMade = Result::Ok();
   const bool menuReady = !menuFolder.empty() && linkFree(ParentFolder(menuFolder)) &&
-                         EnsureDirectory(menuPath, &createdFolders) && linkFree(menuFolder);
+                         (menuMade = EnsureDirectory(menuPath, &createdFolders)) && linkFree(menuFolder);
   undo.NoteCreatedFolders(createdFolders);
-  if (!menuReady) AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
+  if (!menuReady) {
+    AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
+    LogCause(menuMade);
+  }
   for (size_t i = 0; i < kSuiteLinkCount; ++i) {
     const SuiteLink& link = kSuiteLinks[i];
     const Text path = SuiteLinkPath(link);
     const bool existed = !path.empty() && FileExists(path);
     const bool inMenu = !path.empty() && IsSamePath(ParentFolder(path), menuFolder);
     const bool folderReady = !path.empty() && (inMenu ? menuReady : linkFree(ParentFolder(path)));
-    bool created = false;
+    Result created = Result::Fail("");
     // The shell's link objects can take a good part of a second: meanwhile the window answers.
     if (folderReady) RunBesideWindow([&] { created = CreateShortcut(path, JoinPath(InstallDir, link.program)); });
     if (created) {
@@ -93,6 +97,7 @@ std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
     }
     missing.push_back(link.label);
     AppendLog("【创建快捷方式】 失败：" + (path.empty() ? Text(link.label) : path));
+    if (folderReady) LogCause(created);
   }
   return missing;
 }
@@ -175,8 +180,7 @@ bool InstallFiles() {
     // The share done shows on this line until the extraction's end has been seen.
     ExtractionProgress progress("【主文件】 释放文件中！....  ");
     undo.NoteEntriesBefore(InstallDir, entries);
-    int extracted;
-    Result why = Result::Ok();
+    Result extracted = Result::Ok();
     {
       BenchSpan span("extract");
       ZipOptions options;
@@ -188,11 +192,11 @@ bool InstallFiles() {
       options.keepGoing = [&progress](uint64_t done, uint64_t total) {
         return progress.KeepGoing(done, total) && !LeaveRequested();
       };
-      extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options, &why);
+      extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options);
     }
     if (LeftMidway(undo)) return false;
-    if (extracted != 1) {
-      FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", why);
+    if (!extracted) {
+      FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", extracted);
       return false;
     }
     TimedWait(1000);

@@ -81,8 +81,10 @@ Result UseLogFile(const Text& path) {
   const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
   const Result plain = RefuseLinkedFile(opened.get(), path);
   if (!plain) return plain;
-  if (created && !WriteAll(opened.get(), TextToBytes(kByteOrderMark)))
-    return Result::FromLastError("无法写入日志文件 " + path);
+  if (created) {
+    const Result marked = WriteAll(opened.get(), TextToBytes(kByteOrderMark), "无法写入日志文件 " + path);
+    if (!marked) return marked;
+  }
   file.asked_for = std::move(opened);
   file.asked_path = path;
   file.tried = true;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zip_extract_bench archive.zip target-directory\n");
     return 2;
   }
-  int result = lumora::ExtractZipArchive(argv[1], argv[2]);
-  std::printf("result %d\n", result);
-  return result == 1 ? 0 : 1;
+  const lumora::Result result = lumora::ExtractZipArchive(argv[1], argv[2]);
+  std::printf("result %d\n", result.ok() ? 1 : 0);
+  return result.ok() ? 0 : 1;
 }

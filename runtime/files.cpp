@@ -8,17 +8,18 @@
 
 namespace lumora {
 
-bool WriteAll(HANDLE file, ByteSpan bytes) {
+Result WriteAll(HANDLE file, ByteSpan bytes, const Text& what) {
   const uint8_t* next = bytes.data;
   size_t left = bytes.size;
   while (left > 0) {
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(file, next, piece, &written, nullptr) || written != piece) return false;
+    if (!WriteFile(file, next, piece, &written, nullptr)) return Result::FromLastError(what);
+    if (written != piece) return Result::FromError(ERROR_WRITE_FAULT, what);
     next += piece;
     left -= piece;
   }
-  return true;
+  return Result::Ok();
 }
 
 bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
@@ -27,7 +28,7 @@ bool WriteFileBytes(const Text& path, std::initializer_list<ByteSpan> data) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   for (const ByteSpan& bytes : data) {
-    if (!bytes.empty() && !WriteAll(file.get(), bytes)) return false;
+    if (!bytes.empty() && !WriteAll(file.get(), bytes, path)) return false;
   }
   return CloseHandle(file.release()) != FALSE;
 }

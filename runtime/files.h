@@ -11,9 +11,9 @@
 
 namespace lumora {
 
-// Writes all of `bytes` to the open file, in pieces WriteFile can take; false when a
-// write fails or falls short.
-bool WriteAll(HANDLE file, ByteSpan bytes);
+// Writes all of `bytes` to the open file, in pieces WriteFile can take. A failed write
+// fails with the system's cause after `what`; one that falls short with ERROR_WRITE_FAULT.
+Result WriteAll(HANDLE file, ByteSpan bytes, const Text& what);
 
 // Creates or replaces the file (no sharing while open) and writes the byte sets in order,
 // skipping empty ones. False, silently, for an empty path or any failing step.

@@ -8,7 +8,7 @@
 
 namespace lumora {
 
-bool RunProgram(const Text& commandLine, bool wait, int showMode) {
+Result RunProgram(const Text& commandLine, bool wait, int showMode) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -20,7 +20,7 @@ bool RunProgram(const Text& commandLine, bool wait, int showMode) {
   PROCESS_INFORMATION started = {};
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &started))
-    return false;
+    return Result::FromLastError("无法启动 " + commandLine);
   KernelHandle process(started.hProcess);
   KernelHandle thread(started.hThread);
 
@@ -29,7 +29,7 @@ bool RunProgram(const Text& commandLine, bool wait, int showMode) {
   } else {
     WaitForInputIdle(process.get(), 1000);
   }
-  return true;
+  return Result::Ok();
 }
 
 }  // namespace lumora

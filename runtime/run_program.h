@@ -1,5 +1,6 @@
 // Starting another program.
 #pragma once
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -8,9 +9,10 @@ namespace lumora {
 constexpr int kShowHidden = 1;
 constexpr int kShowNormal = 2;
 
-// Starts `commandLine` as given (CreateProcessA's own rules split it) in the current
+// Starts `commandLine` as given (CreateProcessW's own rules split it) in the current
 // directory. wait: block until the program ends, dispatching no messages; otherwise wait
-// at most 1000 ms for it to become idle. False only when it could not be started.
-bool RunProgram(const Text& commandLine, bool wait, int showMode = kShowNormal);
+// at most 1000 ms for it to become idle. Fails, with the system's cause, only when it
+// could not be started.
+Result RunProgram(const Text& commandLine, bool wait, int showMode = kShowNormal);
 
 }  // namespace lumora

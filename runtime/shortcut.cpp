@@ -39,42 +39,47 @@ Text LinkFileName(const Text& linkPath) {
   return HasLinkExtension(linkPath) ? linkPath : linkPath + ".lnk";
 }
 
-bool SaveShortcut(const Text& linkPath, const Text& target, const LinkSettings& settings) {
+Result SaveShortcut(const Text& linkPath, const Text& target, const LinkSettings& settings) {
   const Text fileName = LinkFileName(linkPath);
-  if (fileName.size() >= MAX_PATH) return false;
+  const Text what = "无法创建快捷方式 " + fileName;
+  if (fileName.size() >= MAX_PATH) return Result::FromError(ERROR_FILENAME_EXCED_RANGE, what);
+  auto failed = [&what](HRESULT hr) { return Result::FromError(static_cast<DWORD>(hr), what); };
 
   ComPtr<IShellLinkW> link;
-  if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkW,
-                              reinterpret_cast<void**>(link.out()))))
-    return false;
+  HRESULT hr = CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkW,
+                                reinterpret_cast<void**>(link.out()));
+  if (FAILED(hr)) return failed(hr);
   ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()))))
-    return false;
+  hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()));
+  if (FAILED(hr)) return failed(hr);
 
-  if (FAILED(link->SetPath(ToWide(target).c_str()))) return false;
+  hr = link->SetPath(ToWide(target).c_str());
+  if (FAILED(hr)) return failed(hr);
   link->SetShowCmd(SW_SHOW);
   if (settings.description) link->SetDescription(ToWide(*settings.description).c_str());
   if (settings.arguments) link->SetArguments(ToWide(*settings.arguments).c_str());
   if (settings.workingDirectory) link->SetWorkingDirectory(ToWide(*settings.workingDirectory).c_str());
 
   const std::wstring wideName = ToWide(fileName);
-  return SUCCEEDED(file->Save(wideName.c_str(), TRUE));
+  hr = file->Save(wideName.c_str(), TRUE);
+  if (FAILED(hr)) return failed(hr);
+  return Result::Ok();
 }
 
 }  // namespace
 
-bool CreateShortcut(const Text& linkPath, const Text& target) {
+Result CreateShortcut(const Text& linkPath, const Text& target) {
   return SaveShortcut(linkPath, target, LinkSettings());
 }
 
-bool CreateShortcut(const Text& linkPath, const Text& target, const Text& description) {
+Result CreateShortcut(const Text& linkPath, const Text& target, const Text& description) {
   LinkSettings settings;
   settings.description = &description;
   return SaveShortcut(linkPath, target, settings);
 }
 
-bool CreateShortcut(const Text& linkPath, const Text& target, const Text& description,
-                    const Text& arguments, const Text& workingDirectory) {
+Result CreateShortcut(const Text& linkPath, const Text& target, const Text& description,
+                      const Text& arguments, const Text& workingDirectory) {
   LinkSettings settings;
   settings.description = &description;
   settings.arguments = &arguments;

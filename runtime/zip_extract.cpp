@@ -358,23 +358,26 @@ uint64_t TotalSize(unzFile zip) {
   return total;
 }
 
-int Extract(HANDLE archive, const Text& archiveName, const Text& targetDir, const ZipOptions& options,
-            Result& why) {
-  if (archive == nullptr || archive == INVALID_HANDLE_VALUE) { why = Result::Fail("未指定压缩包"); return -1; }
-  if (targetDir.empty()) { why = Result::Fail("未指定解压目标文件夹"); return -1; }
+}  // namespace
+
+Result ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir,
+                         const ZipOptions& options) {
+  if (archive == nullptr || archive == INVALID_HANDLE_VALUE)
+    return Result::Fail("未指定压缩包", ERROR_INVALID_HANDLE);
+  if (targetDir.empty()) return Result::Fail("未指定解压目标文件夹", ERROR_INVALID_PARAMETER);
   if (!IsDirectory(targetDir)) {
-    why = CreateDirectoryPath(targetDir, options.security);
-    if (!why) return 0;
+    Result made = CreateDirectoryPath(targetDir, options.security);
+    if (!made) return made;
   }
   const Result unreadable = Result::Fail("“" + archiveName + "”不是可读的ZIP压缩包");
-  if (!LooksLikeZip(archive)) { why = unreadable; return 0; }
+  if (!LooksLikeZip(archive)) return unreadable;
 
   zlib_filefunc64_def files = HeldFileFunctions(archive);
   UnzipFile zip(unzOpen2_64("held", &files));
   unz_global_info64 global;
-  if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) { why = unreadable; return 0; }
+  if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return unreadable;
   const int count = static_cast<int>(std::min<ZPOS64_T>(global.number_entry, INT_MAX));
-  if (count == 0) return 1;
+  if (count == 0) return Result::Ok();
 
   const Text base = WithTrailingBackslash(targetDir);
   const uint64_t totalBytes = options.keepGoing ? TotalSize(zip.get()) : 0;
@@ -382,74 +385,45 @@ int Extract(HANDLE archive, const Text& archiveName, const Text& targetDir, cons
                         options.keepGoing, totalBytes);
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {
-    if (!extraction.KeepGoing()) {
-      why = Cancelled();
-      return 0;
-    }
+    if (!extraction.KeepGoing()) return Cancelled();
     // A damaged central record fails the extraction instead of ending it quietly short.
-    if (step != UNZ_OK || !extraction.ReadEntryInfo()) {
-      why = Result::Fail("压缩包目录在第 " + ToText(index + 1) + " 项处已损坏");
-      return 0;
-    }
-    if (!StaysInsideTarget(extraction.name())) {
-      why = EntryFailure(extraction.name(), "文件名指向目标文件夹之外，已拒绝");
-      return 0;
-    }
+    if (step != UNZ_OK || !extraction.ReadEntryInfo())
+      return Result::Fail("压缩包目录在第 " + ToText(index + 1) + " 项处已损坏");
+    if (!StaysInsideTarget(extraction.name()))
+      return EntryFailure(extraction.name(), "文件名指向目标文件夹之外，已拒绝");
     const Text relative(extraction.name());
     const Text outputPath = JoinPath(base, relative);
     // A junction or symbolic link planted in the target would carry the write elsewhere.
-    if (MeetsLinkBelow(base, relative, true)) {
-      why = EntryFailure(extraction.name(), "路径经过符号链接或连接点，已拒绝");
-      return 0;
-    }
+    if (MeetsLinkBelow(base, relative, true))
+      return EntryFailure(extraction.name(), "路径经过符号链接或连接点，已拒绝");
     if (extraction.IsDirectoryEntry()) {
       if (!IsDirectory(outputPath)) {
-        why = CreateDirectoryPath(outputPath, options.security);
-        if (!why) return 0;
+        Result made = CreateDirectoryPath(outputPath, options.security);
+        if (!made) return made;
       }
     } else {
-      why = extraction.WriteFileEntry(outputPath);
-      if (!why) return 0;
+      Result written = extraction.WriteFileEntry(outputPath);
+      if (!written) return written;
     }
     if (options.onProgress) options.onProgress(index, count, outputPath);
     step = unzGoToNextFile(zip.get());
   }
-  if (!extraction.KeepGoing()) {  // the last answer counts too: all written, yet not wanted
-    why = Cancelled();
-    return 0;
-  }
-  return 1;
+  // The last answer counts too: all written, yet not wanted.
+  if (!extraction.KeepGoing()) return Cancelled();
+  return Result::Ok();
 }
 
-}  // namespace
-
-int ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir, const ZipOptions& options,
-                      Result* why) {
-  Result outcome = Result::Ok();
-  const int result = Extract(archive, archiveName, targetDir, options, outcome);
-  if (why) *why = result == 1 ? Result::Ok() : outcome;
-  return result;
-}
-
-int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
-                      const ZipProgressHandler& onProgress, ZipPieceWriter writePiece,
-                      Result* why, const ZipKeepGoing& keepGoing) {
-  Result missing = Result::Fail("未指定压缩包");
-  FileHandle archive;
-  if (!archivePath.empty()) {
-    archive.reset(CreateFileW(ToWide(archivePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!archive) missing = Result::FromLastError("找不到压缩包“" + archivePath + "”");
-  }
-  if (!archive) {
-    if (why) *why = missing;
-    return -1;
-  }
+Result ExtractZipArchive(const Text& archivePath, const Text& targetDir, const ZipProgressHandler& onProgress,
+                         ZipPieceWriter writePiece, const ZipKeepGoing& keepGoing) {
+  if (archivePath.empty()) return Result::Fail("未指定压缩包", ERROR_INVALID_PARAMETER);
+  FileHandle archive(CreateFileW(ToWide(archivePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!archive) return Result::FromLastError("找不到压缩包“" + archivePath + "”");
   ZipOptions options;
   options.onProgress = onProgress;
   options.writePiece = writePiece;
   options.keepGoing = keepGoing;
-  return ExtractZipArchive(archive.get(), archivePath, targetDir, options, why);
+  return ExtractZipArchive(archive.get(), archivePath, targetDir, options);
 }
 
 }  // namespace lumora

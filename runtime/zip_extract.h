@@ -33,23 +33,22 @@ struct ZipOptions {
 // anywhere) below targetDir, creating targetDir first; the archive is read through that
 // handle alone, never reopened by name. `archiveName` is for messages. An existing file
 // is replaced by a new one (deleted through its own handle first); one that is a link or
-// has a second hard link is refused with its path. Results as below; -1 also for an
-// invalid handle.
-int ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir,
-                      const ZipOptions& options, Result* why = nullptr);
+// has a second hard link is refused with its path. The result as below; an invalid handle
+// fails with ERROR_INVALID_HANDLE before anything is created.
+Result ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir,
+                         const ZipOptions& options);
 
 // Extracts every entry of the archive below targetDir, creating targetDir first.
-// Results: 1 success; -1 when archivePath or targetDir is empty or the archive file does
-// not exist; 0 for any other failure. Extraction stops at the first failing entry: a name
-// that leaves targetDir, an encrypted entry, a compression method other than stored and
+// Ok on success. Before anything is created: an empty archivePath or targetDir fails with
+// ERROR_INVALID_PARAMETER, an archive that cannot be opened with the system's cause (such
+// as ERROR_FILE_NOT_FOUND). Extraction stops at the first failing entry: a name that
+// leaves targetDir, an encrypted entry, a compression method other than stored and
 // deflated, data that is damaged, ends before its declared size or fails its CRC-32, or a
-// file that cannot be written. Entries written before it stay; the failing entry leaves
-// no partial file behind. On failure `why` (when given) receives the cause, naming the
-// entry; on success Result::Ok(). When `keepGoing` (if given) returns false, extraction
-// stops as at a failing entry, with code ERROR_CANCELLED.
-int ExtractZipArchive(const Text& archivePath, const Text& targetDir,
-                      const ZipProgressHandler& onProgress = nullptr,
-                      ZipPieceWriter writePiece = nullptr, Result* why = nullptr,
-                      const ZipKeepGoing& keepGoing = nullptr);
+// file that cannot be written; the result names the entry. Entries written before it
+// stay; the failing entry leaves no partial file behind. When `keepGoing` (if given)
+// returns false, extraction stops as at a failing entry, with code ERROR_CANCELLED.
+Result ExtractZipArchive(const Text& archivePath, const Text& targetDir,
+                         const ZipProgressHandler& onProgress = nullptr, ZipPieceWriter writePiece = nullptr,
+                         const ZipKeepGoing& keepGoing = nullptr);
 
 }  // namespace lumora

@@ -116,11 +116,11 @@ class MainArchive : public testing::Test {
     largestPiece = 0;
     piecesWritten = 0;
     failAtPiece = 0;
-    result_ = ExtractZipArchive(Text(Fixture("main.zip")), Text(target_),
-                                [](int index, int count, const Text& path) {
-                                  progress_.emplace_back(index, count, path.str());
-                                },
-                                NotingWriter, &why_);
+    why_ = ExtractZipArchive(Text(Fixture("main.zip")), Text(target_),
+                             [](int index, int count, const Text& path) {
+                               progress_.emplace_back(index, count, path.str());
+                             },
+                             NotingWriter);
     // Before any test reads a file and moves its access time.
     times_[0] = TimesOf(target_ + "\\stored.txt");
     times_[1] = TimesOf(target_ + "\\timed.txt");
@@ -135,20 +135,17 @@ class MainArchive : public testing::Test {
     return times;
   }
   static std::string target_;
-  static int result_;
   static Result why_;
   static std::vector<std::tuple<int, int, std::string>> progress_;
   static Times times_[2];
 };
 Times MainArchive::times_[2];
 std::string MainArchive::target_;
-int MainArchive::result_;
 Result MainArchive::why_ = Result::Fail("not set");
 std::vector<std::tuple<int, int, std::string>> MainArchive::progress_;
 
 TEST_F(MainArchive, WritesEveryEntryInPieces) {
-  ASSERT_EQ(result_, 1);
-  EXPECT_TRUE(why_.ok()) << why_.message().str();
+  ASSERT_TRUE(why_.ok()) << why_.message().str();
   EXPECT_EQ(ReadAll(target_ + "\\stored.txt"), kStored);
   EXPECT_EQ(ReadAll(target_ + "\\deflated.bin"), Compressible(100000));
   EXPECT_TRUE(IsDir(target_ + "\\dosdir"));   // DOS directory attribute
@@ -194,7 +191,7 @@ TEST(ExtractZipArchive, ReplacesReadOnlyAndHiddenFiles) {
   WriteAll(target + "\\readonly.txt", "old");
   SetFileAttributesA((target + "\\stored.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   SetFileAttributesA((target + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-  ASSERT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target)), 1);
+  ASSERT_TRUE(ExtractZipArchive(Text(Fixture("main.zip")), Text(target)));
   EXPECT_EQ(ReadAll(target + "\\stored.txt"), kStored);
   EXPECT_EQ(ReadAll(target + "\\readonly.txt"), "was read-only");
   EXPECT_EQ(Attributes(target + "\\stored.txt") & kKeptAttributes, 0u);
@@ -233,20 +230,20 @@ TEST(ExtractZipArchive, ResultsFilesAndCauseForEachArchive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
     std::string target = FreshDir() + "\\t";
-    Result why = Result::Ok();
-    EXPECT_EQ(ExtractZipArchive(Text(Fixture(c.archive)), Text(target), nullptr, nullptr, &why),
-              c.result);
+    const Result why = ExtractZipArchive(Text(Fixture(c.archive)), Text(target));
     EXPECT_EQ(IsDir(target), c.result != -1);  // -1 before the target is made
+    if (c.result == -1) {
+      EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    }
     EXPECT_EQ(List(target), c.present);
     EXPECT_FALSE(why.ok());
     EXPECT_TRUE(Contains(why.message(), c.cause)) << why.message().str();
   }
   std::string target = FreshDir();
-  Result why = Result::Ok();
-  EXPECT_EQ(ExtractZipArchive(Text(), Text(target), nullptr, nullptr, &why), -1);
-  EXPECT_FALSE(why.message().empty());
-  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(), nullptr, nullptr, &why), -1);
-  EXPECT_FALSE(why.message().empty());
+  for (const Result& why : {ExtractZipArchive(Text(), Text(target)), ExtractZipArchive(Text(Fixture("main.zip")), Text())}) {
+    EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(why.message().empty());
+  }
   EXPECT_TRUE(List(target).empty());
 }
 
@@ -260,8 +257,8 @@ TEST(ExtractZipArchive, RefusesNamesLeavingTheTarget) {
     SCOPED_TRACE(name);
     std::string sandbox = FreshDir();
     std::string target = sandbox + "\\t1\\t2";
-    Result why = Result::Ok();
-    EXPECT_EQ(ExtractZipArchive(Text(Fixture(name)), Text(target), nullptr, nullptr, &why), 0);
+    const Result why = ExtractZipArchive(Text(Fixture(name)), Text(target));
+    EXPECT_FALSE(why.ok());
     EXPECT_TRUE(Contains(why.message(), "文件名指向目标文件夹之外")) << why.message().str();
     EXPECT_EQ(List(target), std::vector<std::string>{"ok.txt"});
     EXPECT_EQ(List(sandbox), std::vector<std::string>{"t1"});
@@ -277,7 +274,7 @@ TEST(ExtractZipArchive, RefusesNamesLeavingTheTarget) {
 TEST(ExtractZipArchive, KeepsGbkCharactersWithBackslashTrailBytes) {
   std::string sandbox = FreshDir();
   std::string target = sandbox + "\\t\xC4\x5C";
-  ASSERT_EQ(ExtractZipArchive(Text(Fixture("gbk.zip")), Text(target)), 1);
+  ASSERT_TRUE(ExtractZipArchive(Text(Fixture("gbk.zip")), Text(target)));
   EXPECT_EQ(List(sandbox), std::vector<std::string>{"t\xC4\x5C"});
   EXPECT_EQ(List(target), std::vector<std::string>{"\xC4\x5C"});
   EXPECT_EQ(ReadAll(target + "\\\xC4\x5C\\f.txt"), "gbk");
@@ -287,8 +284,7 @@ TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
   std::string target = FreshDir();
   piecesWritten = 0;
   failAtPiece = 3;  // the second piece of deflated.bin, after stored.txt's one
-  Result why = Result::Ok();
-  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, NotingWriter, &why), 0);
+  const Result why = ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, NotingWriter);
   failAtPiece = 0;
   EXPECT_EQ(List(target), std::vector<std::string>{"stored.txt"});
   EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_DISK_FULL));
@@ -310,10 +306,8 @@ TEST(ExtractZipArchive, AsksWhetherToGoOnBetweenAndWithinEntries) {
   };
   // Going on to the end: asked before each entry, every 256 KB within large.bin, at the end.
   std::string target = FreshDir();
-  Result why = Result::Fail("not set");
-  ASSERT_EQ(ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, &why,
-                              stoppingAt(100)), 1);
-  EXPECT_TRUE(why.ok());
+  Result why = ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, stoppingAt(100));
+  ASSERT_TRUE(why.ok()) << why.message().str();
   const uint64_t k = 256 * 1024;
   const std::vector<uint64_t> all = {0, 5, 5 + k, 5 + 2 * k, 5 + 3 * k, 5 + 4 * k, 5 + 4 * k, kTotal};
   EXPECT_EQ(asked, all);
@@ -333,8 +327,7 @@ TEST(ExtractZipArchive, AsksWhetherToGoOnBetweenAndWithinEntries) {
   for (const auto& stop : stops) {
     target = FreshDir();
     asked.clear();
-    EXPECT_EQ(ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, &why,
-                                stoppingAt(stop.stopAt)), 0) << stop.stopAt;
+    why = ExtractZipArchive(Text(Fixture("large.zip")), Text(target), nullptr, nullptr, stoppingAt(stop.stopAt));
     EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_CANCELLED)) << stop.stopAt;
     EXPECT_EQ(List(target), stop.left) << stop.stopAt;
     EXPECT_EQ(asked.size(), stop.stopAt + 1);
@@ -364,9 +357,8 @@ TEST(ExtractZipArchive, NeverWritesThroughALinkInTheTarget) {
                                           directoryLink ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
     if (!made || !Exists(link) || !(Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT))
       GTEST_SKIP() << "this system makes no readable symbolic links here";
-    Result why = Result::Ok();
-    EXPECT_EQ(ExtractZipArchive(Text(Fixture("nodir.zip")), Text(target), nullptr, nullptr, &why), 0)
-        << (directoryLink ? "folder link" : "file link");
+    const Result why = ExtractZipArchive(Text(Fixture("nodir.zip")), Text(target));
+    EXPECT_FALSE(why.ok()) << (directoryLink ? "folder link" : "file link");
     EXPECT_NE(why.message().str().find("sub/file.txt"), std::string::npos) << why.message().str();
     if (directoryLink) {
       EXPECT_EQ(Attributes(outside + "\\file.txt"), INVALID_FILE_ATTRIBUTES);
@@ -389,8 +381,8 @@ TEST(ExtractZipArchive, RefusesAFileWithASecondHardLink) {
   const std::string target = FreshDir();
   WriteAll(outside + "\\victim.txt", "someone's file");
   ASSERT_TRUE(CreateHardLinkA((target + "\\stored.txt").c_str(), (outside + "\\victim.txt").c_str(), nullptr));
-  Result why = Result::Ok();
-  EXPECT_EQ(ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, nullptr, &why), 0);
+  const Result why = ExtractZipArchive(Text(Fixture("main.zip")), Text(target));
+  EXPECT_FALSE(why.ok());
   EXPECT_TRUE(Contains(why.message(), "硬链接")) << why.message().str();
   EXPECT_TRUE(Contains(why.message(), (target + "\\stored.txt").c_str())) << why.message().str();
   EXPECT_EQ(ReadAll(outside + "\\victim.txt"), "someone's file");
@@ -414,12 +406,13 @@ TEST(ExtractZipArchive, ReadsTheHeldArchiveWhateverItsNameLeadsToNow) {
   ReadFile(held, head, sizeof head, &got, nullptr);
 
   const std::string target = FreshDir();
-  Result why = Result::Ok();
-  EXPECT_EQ(ExtractZipArchive(held, Text(name), Text(target), ZipOptions(), &why), 1) << why.message().str();
+  const Result why = ExtractZipArchive(held, Text(name), Text(target), ZipOptions());
+  EXPECT_TRUE(why.ok()) << why.message().str();
   EXPECT_EQ(ReadAll(target + "\\stored.txt"), kStored);
   EXPECT_FALSE(Exists(target + "\\sub")) << "nothing of the archive now under that name";
   CloseHandle(held);
-  EXPECT_EQ(ExtractZipArchive(INVALID_HANDLE_VALUE, Text(name), Text(target), ZipOptions(), &why), -1);
+  EXPECT_EQ(ExtractZipArchive(INVALID_HANDLE_VALUE, Text(name), Text(target), ZipOptions()).code(),
+            static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 }  // namespace
