@@ -42,8 +42,16 @@ CheckedFolder& InstallFolder() {
 }
 
 // A failure after writing began: take back what this run wrote, then the failure path.
+// What the undo left, each with its cause, for the log file.
+void LogUndoLeft(const InstallUndo& undo) {
+  for (const LeftItem& left : undo.Undo(InstallFolder())) {
+    LogDetail("未能撤销：" + left.path);
+    LogCause(left.cause);
+  }
+}
+
 void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
-  for (const Text& left : undo.Undo(InstallFolder())) LogDetail("未能撤销：" + left);
+  LogUndoLeft(undo);
   FailInstall(logLine, boxText, cause);
 }
 
@@ -52,7 +60,7 @@ void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxTe
 bool LeftMidway(const InstallUndo& undo) {
   if (!LeaveRequested()) return false;
   AppendLog("安装已取消，正在撤销本次安装写入的内容！......");
-  for (const Text& left : undo.Undo(InstallFolder())) LogDetail("未能撤销：" + left);
+  LogUndoLeft(undo);
   CloseAfterLeaving();
   return true;
 }

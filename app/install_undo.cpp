@@ -29,41 +29,51 @@ void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& en
     if (!Exists(JoinPath(dir, folder))) new_folders_.push_back(folder);
 }
 
-std::vector<Text> InstallUndo::Undo(CheckedFolder& folder) const {
+std::vector<LeftItem> InstallUndo::Undo(CheckedFolder& folder) const {
   RemovalReport report;
   // Links this run made on the desktop and in the start menu: through a folder that is
   // still no link, as when they were made.
   for (const Text& file : created_files_) {
-    if (RefuseLinksOnTheWay(ParentFolder(file)))
+    const Result linkFree = RefuseLinksOnTheWay(ParentFolder(file));
+    if (linkFree)
       RemoveInstalledFile(file, LockedFile::kLeave, report);
     else
-      report.CouldNotRemove(file);
+      report.CouldNotRemove(file, linkFree);
   }
   const bool checked = folder.held() && IsSamePath(folder.path(), dir_);
+  // Why an entry of the installation folder is not touched.
+  auto notTouched = [checked](const Text& path) {
+    return checked ? Result::Fail("路径经过符号链接或连接点，未删除：" + path)
+                   : Result::Fail("安装目录未经检查，未删除：" + path);
+  };
   for (const Text& file : new_files_) {
     if (checked && !MeetsLinkBelow(dir_, file, false))
       RemoveInstalledFile(JoinPath(dir_, file), LockedFile::kLeave, report);
     else
-      report.CouldNotRemove(JoinPath(dir_, file));
+      report.CouldNotRemove(JoinPath(dir_, file), notTouched(JoinPath(dir_, file)));
   }
   for (const Text& below : new_folders_) {
     if (checked && !MeetsLinkBelow(dir_, below, true))
       RemoveFolderIfEmpty(JoinPath(dir_, below), report);
     else
-      report.CouldNotRemove(JoinPath(dir_, below));
+      report.CouldNotRemove(JoinPath(dir_, below), notTouched(JoinPath(dir_, below)));
   }
   for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
     if (folder.held() && IsSamePath(*it, folder.path())) {
       RemoveFolderIfEmpty(folder, report);
-    } else if (RefuseLinksOnTheWay(*it)) {
-      RemoveFolderIfEmpty(*it, report);
-    } else {
-      report.CouldNotRemove(*it);
+      continue;
     }
+    const Result linkFree = RefuseLinksOnTheWay(*it);
+    if (linkFree)
+      RemoveFolderIfEmpty(*it, report);
+    else
+      report.CouldNotRemove(*it, linkFree);
   }
-  std::vector<Text> left = report.left();
-  if (registration_begun_ && !DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey))
-    left.push_back(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey);
+  std::vector<LeftItem> left = report.left();
+  if (registration_begun_) {
+    const Result deleted = DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey);
+    if (!deleted) left.push_back({Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey, deleted});
+  }
   return left;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/checked_folder.h"
+#include "runtime/entry_removal.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -25,7 +26,7 @@ class InstallUndo {
   // never through a link below it; the installation folder itself through its handle.
   // A file standing open stays (is reported): nothing is left for a restart to delete.
   // Returns what could not be removed.
-  std::vector<Text> Undo(CheckedFolder& folder) const;
+  std::vector<LeftItem> Undo(CheckedFolder& folder) const;
 
  private:
   Text dir_;

@@ -9,8 +9,8 @@ namespace lumora {
 void RemoveRegistration(const Text& install_dir, RemovalReport& report) {
   const Text registered = RegisteredAppPath();
   if (!registered.empty() && !IsSameFolder(registered, install_dir)) return;
-  if (!DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey))
-    report.CouldNotRemove(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey);
+  const Result deleted = DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey);
+  if (!deleted) report.CouldNotRemove(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey, deleted);
 }
 
 }  // namespace lumora

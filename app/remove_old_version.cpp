@@ -67,7 +67,10 @@ bool RemoveOldInstallation(const Text& dir) {
   // The new files are written next: a locked old file must not be deleted at restart.
   RemoveEntries(dir, installed.entries, LockedFile::kLeave, false, report);
   if (installed.removeFolder) RemoveFolderIfEmpty(folder, report);
-  for (const Text& left : report.left()) AppendLog("旧版本文件无法删除：" + left);
+  for (const LeftItem& left : report.left()) {
+    AppendLog("旧版本文件无法删除：" + left.path);
+    LogCause(left.cause);
+  }
   LogList("保留（含有其他文件）：", report.kept_folders());
   return report.complete();
 }
@@ -78,7 +81,10 @@ void RemoveOldLinksAndRegistration(const Text& dir) {
   RemovalReport report;
   RemoveShortcuts(dir, report);
   RemoveRegistration(dir, report);
-  for (const Text& left : report.left()) AppendLog("旧版本的快捷方式或注册信息无法删除：" + left);
+  for (const LeftItem& left : report.left()) {
+    AppendLog("旧版本的快捷方式或注册信息无法删除：" + left.path);
+    LogCause(left.cause);
+  }
 }
 
 }  // namespace

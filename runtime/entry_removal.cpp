@@ -29,16 +29,17 @@ size_t Depth(const Text& relative) {
   return depth;
 }
 
-bool ScheduleAtRestart(const Text& path, RemovalReport& report) {
-  if (!MoveFileExW(ToWide(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
+Result ScheduleAtRestart(const Text& path, RemovalReport& report) {
+  if (!MoveFileExW(ToWide(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
+    return Result::FromLastError("无法安排在重新启动时删除 " + path);
   report.RemovesAtRestart(path);
-  return true;
+  return Result::Ok();
 }
 
 // A file in use is renamed first (Windows lets a running program's file be renamed, not
 // deleted), so that an installation into the same folder before the restart keeps its
 // own file of that name instead of losing it then.
-bool RemoveFileAtRestart(const Text& path, RemovalReport& report) {
+Result RemoveFileAtRestart(const Text& path, RemovalReport& report) {
   wchar_t unique[MAX_PATH];
   Text doomed = path;
   if (GetTempFileNameW(ToWide(ParentFolder(path)).c_str(), L"lum", 0, unique)) {
@@ -47,9 +48,9 @@ bool RemoveFileAtRestart(const Text& path, RemovalReport& report) {
     else
       DeleteFileW(unique);
   }
-  if (ScheduleAtRestart(doomed, report)) return true;
-  if (doomed != path) MoveFileExW(ToWide(doomed).c_str(), ToWide(path).c_str(), 0);  // keep its known name
-  return false;
+  const Result scheduled = ScheduleAtRestart(doomed, report);
+  if (!scheduled && doomed != path) MoveFileExW(ToWide(doomed).c_str(), ToWide(path).c_str(), 0);  // keep its known name
+  return scheduled;
 }
 
 // True when everything in the folder is already due for deletion at restart.
@@ -71,6 +72,12 @@ bool IsFolderEntry(const Text& entry) {
   bool last = false;
   for (GbkChar c : GbkChars(entry)) last = c.Is('/') || c.Is('\\');
   return last;
+}
+
+std::vector<Text> RemovalReport::LeftPaths() const {
+  std::vector<Text> paths;
+  for (const LeftItem& item : left_) paths.push_back(item.path);
+  return paths;
 }
 
 bool RemovalReport::IsRemovedAtRestart(const Text& path) const {
@@ -98,7 +105,8 @@ void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& rep
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) report.CouldNotRemove(path);
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      report.CouldNotRemove(path, Result::FromError(error, "无法删除 " + path));
     return;
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return;
@@ -107,8 +115,12 @@ void RemoveInstalledFile(const Text& path, LockedFile locked, RemovalReport& rep
   if (DeleteFileW(wide.c_str())) return;
   // A running program's file cannot be deleted while it runs (ERROR_ACCESS_DENIED), nor a
   // file another program holds open (ERROR_SHARING_VIOLATION).
-  if (locked == LockedFile::kRemoveAtRestart && RemoveFileAtRestart(path, report)) return;
-  report.CouldNotRemove(path);
+  Result cause = Result::FromLastError("无法删除 " + path);
+  if (locked == LockedFile::kRemoveAtRestart) {
+    cause = RemoveFileAtRestart(path, report);
+    if (cause) return;
+  }
+  report.CouldNotRemove(path, cause);
 }
 
 void RemoveFolderIfEmpty(const Text& folder, RemovalReport& report) {
@@ -117,7 +129,8 @@ void RemoveFolderIfEmpty(const Text& folder, RemovalReport& report) {
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   if (RemoveDirectoryW(ToWide(folder).c_str())) return;
   if (HoldsOnlyPendingItems(folder, report)) {
-    if (!ScheduleAtRestart(folder, report)) report.CouldNotRemove(folder);
+    const Result scheduled = ScheduleAtRestart(folder, report);
+    if (!scheduled) report.CouldNotRemove(folder, scheduled);
     return;
   }
   report.KeptFolder(folder);
@@ -128,7 +141,7 @@ void RemoveFolderIfEmpty(CheckedFolder& folder, RemovalReport& report) {
   const Text path = folder.path();
   const Result removed = folder.RemoveIfEmpty();
   if (removed.code() == ERROR_DIR_NOT_EMPTY) report.KeptFolder(path);
-  else if (!removed) report.CouldNotRemove(path);
+  else if (!removed) report.CouldNotRemove(path, removed);
 }
 
 void RemoveEntries(const Text& folder, const std::vector<Text>& entries, LockedFile locked,

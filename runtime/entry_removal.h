@@ -5,14 +5,21 @@
 #include <vector>
 
 #include "runtime/checked_folder.h"
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
 
+// Something that stayed, and why.
+struct LeftItem {
+  Text path;
+  Result cause;
+};
+
 // What a removal could not do, collected for the log or the closing message.
 class RemovalReport {
  public:
-  void CouldNotRemove(const Text& item) { left_.push_back(item); }
+  void CouldNotRemove(const Text& item, const Result& cause) { left_.push_back({item, cause}); }
   void RemovesAtRestart(const Text& path) { at_restart_.push_back(path); }
   void KeptFolder(const Text& folder) { kept_folders_.push_back(folder); }
   void RefusedEntry(const Text& entry) { refused_.push_back(entry); }
@@ -20,13 +27,15 @@ class RemovalReport {
   // Removed now or at the next restart; folders holding other things are no failure.
   bool complete() const { return left_.empty() && refused_.empty(); }
   bool IsRemovedAtRestart(const Text& path) const;
-  const std::vector<Text>& left() const { return left_; }
+  const std::vector<LeftItem>& left() const { return left_; }
+  // The paths of left() alone, for a list a person reads.
+  std::vector<Text> LeftPaths() const;
   const std::vector<Text>& at_restart() const { return at_restart_; }
   const std::vector<Text>& kept_folders() const { return kept_folders_; }
   const std::vector<Text>& refused() const { return refused_; }
 
  private:
-  std::vector<Text> left_;
+  std::vector<LeftItem> left_;
   std::vector<Text> at_restart_;
   std::vector<Text> kept_folders_;
   std::vector<Text> refused_;

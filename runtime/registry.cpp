@@ -200,9 +200,10 @@ bool ReadRegistryDword(int root, const Text& path, DWORD& value) {
   return true;
 }
 
-bool DeleteRegistryKey(int root, const Text& key) {
+Result DeleteRegistryKey(int root, const Text& key) {
   LSTATUS status = RegDeleteKeyW(RegistryRoot(root), ToWide(key).c_str());
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return Result::Ok();
+  return Result::FromError(static_cast<DWORD>(status), "无法删除注册表项 " + key);
 }
 
 }  // namespace lumora

@@ -82,8 +82,8 @@ bool ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list);
 // A REG_DWORD value; false when it is missing, of another type or unreadable.
 bool ReadRegistryDword(int root, const Text& path, DWORD& value);
 
-// Deletes a key that has no subkeys, with its values. True when it is gone, also when it
-// was never there.
-bool DeleteRegistryKey(int root, const Text& key);
+// Deletes a key that has no subkeys, with its values. Ok when it is gone, also when it
+// was never there; otherwise the registry's cause.
+Result DeleteRegistryKey(int root, const Text& key);
 
 }  // namespace lumora

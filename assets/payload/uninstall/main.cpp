@@ -75,7 +75,7 @@ void ShowResult(const Outcome& outcome) {
   const RemovalReport& report = outcome.report;
   std::string text = outcome.complete() ? kDoneText : kIncompleteText;
   if (outcome.program_still_running) text += std::string("\r\n\r\n") + kStillRunningText;
-  std::vector<Text> left = report.left();
+  std::vector<Text> left = report.LeftPaths();
   left.insert(left.end(), report.refused().begin(), report.refused().end());
   AppendList(text, kLeftText, left);
   AppendList(text, kKeptFolderText, report.kept_folders());
@@ -96,10 +96,11 @@ Outcome Uninstall(const Text& install_dir) {
   // and held while its files go, the same check the installer makes: a folder reached
   // through a link is not removed from.
   CheckedFolder folder;
-  if (folder.Open(install_dir))
+  const Result checked = folder.Open(install_dir);
+  if (checked)
     RemoveInstalledFiles(install_dir, outcome.report);
   else
-    outcome.report.CouldNotRemove(install_dir);
+    outcome.report.CouldNotRemove(install_dir, checked);
   folder.Close();
   RemoveRegistration(install_dir, outcome.report);
   return outcome;
