@@ -15,8 +15,16 @@ const char kValueInstalledLinks[] = "InstalledLinks";
 
 Text UninstallValuePath(const char* name) { return Text(kUninstallKey) + "\\" + name; }
 
+Result ReadRegisteredAppPath(Text& path) {
+  path = Text();
+  const Result read = ReadRegistryTextValue(kRegistryRootLocalMachine, UninstallValuePath(kValueAppPath), path);
+  if (IsMissingValue(read)) return Result::Ok();
+  return read;
+}
+
 Text RegisteredAppPath() {
-  return ReadRegistryText(kRegistryRootLocalMachine, UninstallValuePath(kValueAppPath), "");
+  Text path;
+  return ReadRegisteredAppPath(path) ? path : Text();
 }
 
 namespace {
@@ -46,9 +54,13 @@ InstalledEntries ReadInstalledEntries(const Text& folder, const std::vector<Text
   // The record describes the registered folder; an installation elsewhere has none here.
   if (registered.empty() || !IsSameFolder(registered, folder)) return result;
   std::vector<Text> recorded;
-  if (!ReadRegistryTextList(kRegistryRootLocalMachine, UninstallValuePath(kValueInstalledEntries), recorded) ||
-      recorded.empty())
+  const Result read = ReadRegistryTextList(kRegistryRootLocalMachine, UninstallValuePath(kValueInstalledEntries),
+                                           recorded);
+  if (IsMissingValue(read) || (read && recorded.empty())) return result;
+  if (!read) {
+    result.source = EntrySource::kUnreadableRecord;
     return result;
+  }
   if (!AreEntriesInside(recorded)) {
     result.source = EntrySource::kDamagedRecord;
     return result;

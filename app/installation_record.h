@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -23,7 +24,9 @@ extern const char kValueInstalledLinks[];
 // text, as the registry functions take them).
 Text UninstallValuePath(const char* name);
 
-// The registered AppPath, "" when there is none.
+// The registered AppPath: "" when there is none, the cause when it cannot be read.
+Result ReadRegisteredAppPath(Text& path);
+// The same, "" also when it cannot be read.
 Text RegisteredAppPath();
 
 // Whether `folder` holds a program of ours (uninstall.exe or Lumora.exe): only then is
@@ -42,6 +45,7 @@ enum class EntrySource {
   kRecord,         // recorded by the installation itself
   kBuiltIn,        // none recorded (an installation made before lists were kept)
   kDamagedRecord,  // recorded, but naming a place outside the folder: not acted on
+  kUnreadableRecord,  // recorded, but it cannot be read (another type, a registry failure)
 };
 
 // What to remove from the registered installation in `folder`: its recorded list when

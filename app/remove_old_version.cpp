@@ -27,6 +27,7 @@ const char* SourceName(EntrySource source) {
     case EntrySource::kRecord: return "按安装时记录的文件清单卸载旧版本";
     case EntrySource::kBuiltIn: return "旧版本没有文件清单，按安装包的文件清单卸载";
     case EntrySource::kDamagedRecord: return "旧版本的文件清单指向安装目录以外，已弃用，按安装包的文件清单卸载";
+    case EntrySource::kUnreadableRecord: return "旧版本的文件清单无法读取，按安装包的文件清单卸载";
   }
   return "";
 }
@@ -90,7 +91,12 @@ void RemoveOldLinksAndRegistration(const Text& dir) {
 }  // namespace
 
 void RemoveOldVersion() {
-  const Text old = RegisteredAppPath();
+  Text old;
+  const Result read = ReadRegisteredAppPath(old);
+  if (!read) {
+    LogDetail("无法读取旧版本的安装位置");
+    LogCause(read);
+  }
   if (old.empty()) return;
   previousFolder = old;
   previousCreated = RecordedAsCreated(old);

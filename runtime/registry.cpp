@@ -14,6 +14,14 @@ namespace {
 constexpr REGSAM kReadAccess = KEY_READ;    // 0x20019
 constexpr REGSAM kWriteAccess = KEY_WRITE;  // 0x20006
 
+// A value's key, opened for reading, with the value's name, type and size.
+struct OpenedValue {
+  RegKey key;
+  std::wstring name;
+  DWORD type = 0;
+  DWORD size = 0;
+};
+
 // Texts are stored in UTF-16, so that every language's Windows reads the same value.
 Text UpToFirstNul(const std::vector<wchar_t>& data) {
   return FromWide(data.data(), wcsnlen(data.data(), data.size()));
@@ -21,34 +29,46 @@ Text UpToFirstNul(const std::vector<wchar_t>& data) {
 
 // The data of a string value in UTF-16 units, always followed by a NUL even when the
 // stored bytes carry none.
-bool QueryStringData(HKEY key, const std::wstring& name, DWORD size, std::vector<wchar_t>& data) {
-  const size_t units = size / sizeof(wchar_t) + 1;
+Result QueryStringData(const OpenedValue& value, const Text& path, std::vector<wchar_t>& data) {
+  const size_t units = value.size / sizeof(wchar_t) + 1;
   data.assign(units + 1, L'\0');
   DWORD got = static_cast<DWORD>(units * sizeof(wchar_t));
-  if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &got) !=
-      ERROR_SUCCESS)
-    return false;
+  const LSTATUS status =
+      RegQueryValueExW(value.key.get(), value.name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &got);
+  if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), "无法读取注册表值 " + path);
   data.resize(got / sizeof(wchar_t) + 1);
   data.back() = L'\0';
-  return true;
+  return Result::Ok();
 }
 
-bool ExpandEnvironmentReferences(const std::vector<wchar_t>& source, Text& expanded) {
+Result ExpandEnvironmentReferences(const std::vector<wchar_t>& source, const Text& path, Text& expanded) {
+  const Text what = "无法展开注册表值中的环境变量 " + path;
   const DWORD size = ExpandEnvironmentStringsW(source.data(), nullptr, 0);
-  if (size == 0) return false;
+  if (size == 0) return Result::FromLastError(what);
   std::vector<wchar_t> buffer(size + 1, L'\0');
   const DWORD used = ExpandEnvironmentStringsW(source.data(), buffer.data(), size);
-  if (used == 0 || used > size) return false;
+  if (used == 0) return Result::FromLastError(what);
+  if (used > size) return Result::FromError(ERROR_INSUFFICIENT_BUFFER, what);
   expanded = UpToFirstNul(buffer);
-  return true;
+  return Result::Ok();
 }
 
-bool OpenForReading(int root, const Text& key, RegKey& opened) {
+// Opens the key of `path` and asks for its value's type and size, or says why not.
+Result OpenValue(int root, const Text& path, OpenedValue& opened) {
+  const RegistryPath split = SplitRegistryPath(path);
+  const Text what = "无法读取注册表值 " + path;
   HKEY handle = nullptr;
-  if (RegOpenKeyExW(RegistryRoot(root), ToWide(key).c_str(), 0, kReadAccess, &handle) != ERROR_SUCCESS)
-    return false;
-  opened.reset(handle);
-  return true;
+  LSTATUS status = RegOpenKeyExW(RegistryRoot(root), ToWide(split.key).c_str(), 0, kReadAccess, &handle);
+  if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), what);
+  opened.key.reset(handle);
+  opened.name = ToWide(split.valueName);
+  status = RegQueryValueExW(handle, opened.name.c_str(), nullptr, &opened.type, nullptr, &opened.size);
+  if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), what);
+  return Result::Ok();
+}
+
+Result OtherType(const Text& path) {
+  return Result::FromError(ERROR_UNSUPPORTED_TYPE, "注册表值类型不符 " + path);
 }
 
 }  // namespace
@@ -76,30 +96,27 @@ RegistryValue::RegistryValue(int64_t value) : kind_(Kind::kDword), dword_(Int64T
 
 RegistryValue::RegistryValue(double value) : kind_(Kind::kDword), dword_(RealToInt(value)) {}
 
-Text ReadRegistryText(int root, const Text& path, const Text& fallback) {
-  const RegistryPath split = SplitRegistryPath(path);
-  RegKey key;
-  if (!OpenForReading(root, split.key, key)) return fallback;
-  const std::wstring name = ToWide(split.valueName);
+bool IsMissingValue(const Result& read) { return read.code() == ERROR_FILE_NOT_FOUND; }
 
-  DWORD type = 0;
-  DWORD size = 0;
-  if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-    return fallback;
-
+Result ReadRegistryTextValue(int root, const Text& path, Text& value) {
+  OpenedValue opened;
+  Result read = OpenValue(root, path, opened);
+  if (!read) return read;
+  if (opened.type != REG_SZ && opened.type != REG_EXPAND_SZ) return OtherType(path);
   std::vector<wchar_t> data;
-  if (type == REG_SZ) {
-    if (!QueryStringData(key.get(), name, size, data)) return fallback;
-    return UpToFirstNul(data);
+  read = QueryStringData(opened, path, data);
+  if (!read) return read;
+  if (opened.type == REG_SZ) {
+    value = UpToFirstNul(data);
+    return Result::Ok();
   }
-  if (type == REG_EXPAND_SZ) {
-    if (!QueryStringData(key.get(), name, size, data)) return fallback;
-    key.reset();
-    Text expanded;
-    if (!ExpandEnvironmentReferences(data, expanded)) return fallback;
-    return expanded;
-  }
-  return fallback;
+  opened.key.reset();
+  return ExpandEnvironmentReferences(data, path, value);
+}
+
+Text ReadRegistryText(int root, const Text& path, const Text& fallback) {
+  Text value;
+  return ReadRegistryTextValue(root, path, value) ? value : fallback;
 }
 
 bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value) {
@@ -163,18 +180,15 @@ Result StoreRegistryValue(int root, const Text& path, const RegistryValue& value
   return Result::Ok();
 }
 
-bool ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list) {
+Result ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list) {
   list.clear();
-  const RegistryPath split = SplitRegistryPath(path);
-  RegKey key;
-  if (!OpenForReading(root, split.key, key)) return false;
-  const std::wstring name = ToWide(split.valueName);
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-      type != REG_MULTI_SZ)
-    return false;
+  OpenedValue opened;
+  Result read = OpenValue(root, path, opened);
+  if (!read) return read;
+  if (opened.type != REG_MULTI_SZ) return OtherType(path);
   std::vector<wchar_t> data;
-  if (!QueryStringData(key.get(), name, size, data)) return false;
+  read = QueryStringData(opened, path, data);
+  if (!read) return read;
   // Texts end at each NUL; an empty one (or the data's end) ends the list. Stored data
   // without its final NULs is read the same.
   size_t at = 0;
@@ -184,20 +198,20 @@ bool ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list) {
     list.push_back(FromWide(data.data() + at, length));
     at += length + 1;
   }
-  return true;
+  return Result::Ok();
 }
 
-bool ReadRegistryDword(int root, const Text& path, DWORD& value) {
-  const RegistryPath split = SplitRegistryPath(path);
-  RegKey key;
-  if (!OpenForReading(root, split.key, key)) return false;
-  DWORD type = 0, data = 0, size = sizeof data;
-  if (RegQueryValueExW(key.get(), ToWide(split.valueName).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data),
-                       &size) != ERROR_SUCCESS ||
-      type != REG_DWORD || size != sizeof data)
-    return false;
+Result ReadRegistryDword(int root, const Text& path, DWORD& value) {
+  OpenedValue opened;
+  Result read = OpenValue(root, path, opened);
+  if (!read) return read;
+  if (opened.type != REG_DWORD || opened.size != sizeof(DWORD)) return OtherType(path);
+  DWORD data = 0, size = sizeof data;
+  const LSTATUS status = RegQueryValueExW(opened.key.get(), opened.name.c_str(), nullptr, nullptr,
+                                          reinterpret_cast<BYTE*>(&data), &size);
+  if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), "无法读取注册表值 " + path);
   value = data;
-  return true;
+  return Result::Ok();
 }
 
 Result DeleteRegistryKey(int root, const Text& key) {

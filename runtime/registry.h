@@ -28,8 +28,15 @@ struct RegistryPath {
 };
 RegistryPath SplitRegistryPath(const Text& path);
 
+// The readers below fail with ERROR_FILE_NOT_FOUND for a missing key or value
+// (IsMissingValue), ERROR_UNSUPPORTED_TYPE for a value of another type, and otherwise
+// with the registry's own cause: an unreadable value never reads as an empty one.
+bool IsMissingValue(const Result& read);
+
 // A REG_SZ value as stored, a REG_EXPAND_SZ value with its environment references
-// expanded; `fallback` for a missing value, a failure or any other value type.
+// expanded.
+Result ReadRegistryTextValue(int root, const Text& path, Text& value);
+// The same with `fallback` for a missing value, a failure or any other value type.
 Text ReadRegistryText(int root, const Text& path, const Text& fallback = Text());
 
 // What WriteRegistryValue stores, by kind: integers and other numbers as REG_DWORD (a
@@ -75,12 +82,11 @@ bool WriteRegistryValue(int root, const Text& path, const RegistryValue& value);
 // The same, saying why it failed (the registry's error code and what was being written).
 Result StoreRegistryValue(int root, const Text& path, const RegistryValue& value);
 
-// The texts of a REG_MULTI_SZ value; false (and `list` empty) when it is missing, of
-// another type or unreadable.
-bool ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list);
+// The texts of a REG_MULTI_SZ value; on failure `list` is empty.
+Result ReadRegistryTextList(int root, const Text& path, std::vector<Text>& list);
 
-// A REG_DWORD value; false when it is missing, of another type or unreadable.
-bool ReadRegistryDword(int root, const Text& path, DWORD& value);
+// A REG_DWORD value (of exactly four bytes).
+Result ReadRegistryDword(int root, const Text& path, DWORD& value);
 
 // Deletes a key that has no subkeys, with its values. Ok when it is gone, also when it
 // was never there; otherwise the registry's cause.

@@ -184,6 +184,12 @@ TEST_F(InstallationRecord, TheRecordedListWhenItIsTheRegisteredFolders) {
   got = ReadInstalledEntries(dir, builtIn);
   EXPECT_EQ(got.source, EntrySource::kDamagedRecord);
   EXPECT_EQ(got.entries.size(), builtIn.size());
+
+  // A record that is there but cannot be read is no missing one.
+  ASSERT_TRUE(StoreRegistryValue(kRegistryRootLocalMachine, Value(kValueInstalledEntries), "Lumora.exe").ok());
+  got = ReadInstalledEntries(dir, builtIn);
+  EXPECT_EQ(got.source, EntrySource::kUnreadableRecord);
+  EXPECT_EQ(got.entries.size(), builtIn.size());
 }
 
 TEST_F(InstallationRecord, UndoTakesBackOnlyWhatThisRunCreated) {
@@ -227,7 +233,14 @@ TEST(RegistryTextList, RoundTripsAndStopsAtTheFirstEmptyText) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[1].str(), "乗\\b");
   EXPECT_FALSE(StoreRegistryValue(kRegistryRootUsers + 1, path, std::vector<Text>{"a", ""}).ok());
-  EXPECT_FALSE(ReadRegistryTextList(kRegistryRootUsers + 1, "Software\\LumoraTests\\Missing", got));
+  const Result missing = ReadRegistryTextList(kRegistryRootUsers + 1, "Software\\LumoraTests\\Missing", got);
+  EXPECT_TRUE(IsMissingValue(missing));
+  EXPECT_TRUE(got.empty());
+  // Another type is a cause of its own, never an empty list.
+  ASSERT_TRUE(StoreRegistryValue(kRegistryRootUsers + 1, path, "a").ok());
+  const Result otherType = ReadRegistryTextList(kRegistryRootUsers + 1, path, got);
+  EXPECT_EQ(otherType.code(), static_cast<DWORD>(ERROR_UNSUPPORTED_TYPE));
+  EXPECT_FALSE(IsMissingValue(otherType));
   EXPECT_TRUE(got.empty());
   DeleteRegistryKey(kRegistryRootUsers + 1, "Software\\LumoraTests");
 }
