@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/installation_record.h"
+#include "app/log.h"
 #include "runtime/paths.h"
 #include "assets/assets.h"
 #include "runtime/com_automation.h"
@@ -117,6 +118,7 @@ Result RegisterUninstall(const Text& version, const Text& dir, const std::vector
   const std::vector<Text> parts = SplitText(version, ".", 3);
   const Text uninstaller = JoinPath(dir, "uninstall.exe");
   const Text forum(ForumUrl);
+  const int64_t size = GetFolderSize(dir);
   const struct {
     const char* name;
     RegistryValue value;
@@ -130,7 +132,7 @@ Result RegisterUninstall(const Text& version, const Text& dir, const std::vector
       {kValueUrlInfoAbout, forum},
       {kValueHelpLink, forum},
       {kValueUrlUpdateInfo, forum + "/box"},
-      {kValueEstimatedSize, static_cast<double>(GetFolderSize(dir)) / 1024.0},
+      {kValueEstimatedSize, static_cast<double>(size) / 1024.0},
       {kValueInstallDate, LocalDateText()},
       {kValueMajorVersion, VersionPart(parts, 0)},
       {kValueMinorVersion, VersionPart(parts, 1)},
@@ -144,6 +146,11 @@ Result RegisterUninstall(const Text& version, const Text& dir, const std::vector
       {kValueCreatedFolder, int32_t{createdFolder ? 1 : 0}},
   };
   for (const auto& v : values) {
+    // A size that could not be measured is left out rather than written as 0.
+    if (v.name == kValueEstimatedSize && size < 0) {
+      LogDetail("无法测量安装目录的大小，未写入 " + Text(kValueEstimatedSize));
+      continue;
+    }
     Result written = WriteUninstallValue(v.name, v.value);
     if (!written) return written;
   }

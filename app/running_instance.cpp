@@ -17,7 +17,12 @@ constexpr DWORD kExitWaitMs = 5000;
 }  // namespace
 
 bool StopProgramsIn(const std::vector<Text>& folders) {
-  const std::vector<RunningProgram> running = FindProgramsIn("Lumora.exe", folders);
+  std::vector<RunningProgram> running;
+  const Result listed = FindProgramsIn("Lumora.exe", folders, running);
+  if (!listed) {
+    FailInstall("无法检查Lumora是否正在运行！", "无法检查Lumora是否正在运行，安装无法继续！", listed);
+    return false;
+  }
   if (running.empty()) return true;
   AppendLog("发现Lumora正在运行，正在强制关闭！......");
   LogDetail("正在运行的Lumora.exe：" + ToText(static_cast<int64_t>(running.size())) + " 个");

@@ -10,14 +10,18 @@ namespace lumora {
 namespace {
 
 template <typename Visit>
-void ForEachProcess(Visit visit) {
+Result ForEachProcess(Visit visit) {
+  const Text what = "无法列出正在运行的程序";
   FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return;
+  if (!snapshot) return Result::FromLastError(what);
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-    if (!visit(entry)) return;
+    if (!visit(entry)) return Result::Ok();
   }
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_FILES) return Result::FromError(error, what);
+  return Result::Ok();
 }
 
 bool LiesIn(const Text& image, const std::vector<Text>& folders) {
@@ -45,10 +49,11 @@ std::vector<RunningProgram> KeepProgramsIn(std::vector<RunningProgram> candidate
   return ours;
 }
 
-std::vector<RunningProgram> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders) {
+Result FindProgramsIn(const Text& exeName, const std::vector<Text>& folders, std::vector<RunningProgram>& found) {
+  found.clear();
   std::vector<RunningProgram> candidates;
   const Text wanted = ToLowerCase(exeName);
-  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+  const Result listed = ForEachProcess([&](const PROCESSENTRY32W& entry) {
     if (ToLowerCase(FromWideZ(entry.szExeFile)) != wanted) return true;
     RunningProgram candidate;
     candidate.id = entry.th32ProcessID;
@@ -58,7 +63,9 @@ std::vector<RunningProgram> FindProgramsIn(const Text& exeName, const std::vecto
     if (candidate.process) candidates.push_back(std::move(candidate));
     return true;
   });
-  return KeepProgramsIn(std::move(candidates), folders);
+  if (!listed) return listed;
+  found = KeepProgramsIn(std::move(candidates), folders);
+  return Result::Ok();
 }
 
 Result StopPrograms(const std::vector<RunningProgram>& programs, DWORD waitMs) {

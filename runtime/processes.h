@@ -27,8 +27,9 @@ std::vector<RunningProgram> KeepProgramsIn(std::vector<RunningProgram> candidate
                                            const std::vector<Text>& folders, ImageQuery imageOf = ImageOf);
 
 // Every running program whose file name is `exeName` (any letter case) and whose image
-// lies directly in one of `folders`, each held open.
-std::vector<RunningProgram> FindProgramsIn(const Text& exeName, const std::vector<Text>& folders);
+// lies directly in one of `folders`, each held open, into `found`. Fails with the cause
+// when the running programs cannot be listed: that is no "none running".
+Result FindProgramsIn(const Text& exeName, const std::vector<Text>& folders, std::vector<RunningProgram>& found);
 
 // Terminates each held program and waits, at most `waitMs` in all, until every one has
 // ended, so that its files are free. Fails, naming the first process left, when one

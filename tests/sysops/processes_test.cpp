@@ -64,8 +64,10 @@ TEST(Processes, FindsOurRunningProgramByItsFolderAndEndsIt) {
   ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
   CloseHandle(started.hThread);
 
-  EXPECT_TRUE(FindProgramsIn("sysops_child.exe", {"C:\\windows"}).empty()) << "another folder";
-  std::vector<RunningProgram> found = FindProgramsIn("SYSOPS_CHILD.EXE", {test::ProgramFolder()});
+  std::vector<RunningProgram> found;
+  ASSERT_TRUE(FindProgramsIn("sysops_child.exe", {"C:\\windows"}, found).ok());
+  EXPECT_TRUE(found.empty()) << "another folder";
+  ASSERT_TRUE(FindProgramsIn("SYSOPS_CHILD.EXE", {test::ProgramFolder()}, found).ok());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].id, started.dwProcessId);
   EXPECT_TRUE(StopPrograms(found, 10000).ok());

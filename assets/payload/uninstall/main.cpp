@@ -86,7 +86,9 @@ void ShowResult(const Outcome& outcome) {
 Outcome Uninstall(const Text& install_dir) {
   Outcome outcome;
   // Only this installation's program: a copy of another installation keeps running.
-  if (!StopPrograms(FindProgramsIn("Lumora.exe", {install_dir}), kExitWaitMs))
+  // Programs that cannot be listed may still be running: that is no complete removal.
+  std::vector<RunningProgram> running;
+  if (!FindProgramsIn("Lumora.exe", {install_dir}, running) || !StopPrograms(running, kExitWaitMs))
     outcome.program_still_running = true;
   // Shell links are read through COM.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
