@@ -48,10 +48,28 @@ Result RefuseForeignEntries(const Text& dir) {
 
 }  // namespace
 
+Result DescribeTargetPathProblem(const TargetPathCheck& check) {
+  auto refuse = [](const Text& why) { return Result::Fail(why, ERROR_BAD_PATHNAME); };
+  switch (check.problem) {
+    case TargetPathProblem::kNone: return Result::Ok();
+    case TargetPathProblem::kEmpty: return refuse("请填写安装路径。");
+    case TargetPathProblem::kNotAbsolute:
+      return refuse("安装路径必须是完整的路径，以盘符开头，例如 C:\\Program Files\\VantorLumora。");
+    case TargetPathProblem::kDotsOnlyName: return refuse("安装路径中有只由句点组成的文件夹名。");
+    case TargetPathProblem::kDeviceName:
+      return refuse("安装路径中的“" + check.part + "”是系统保留的设备名，不能用作文件夹名。");
+    case TargetPathProblem::kForbiddenCharacter:
+      return refuse("安装路径含有文件夹名中不能使用的字符（< > : \" | ? * 等）。");
+    case TargetPathProblem::kRoot: return refuse("不能直接安装到磁盘或共享的根目录，请选择其中的一个文件夹。");
+    case TargetPathProblem::kTooLong: return refuse("安装路径太长，请选择一个较短的路径。");
+  }
+  return refuse("安装路径无法使用。");
+}
+
 Result TakeTargetFolder(const Text& typed, bool exact) {
   if (!exact) return Result::Fail(kUnrepresentablePath, ERROR_BAD_PATHNAME);
   Text normalized;
-  Result usable = NormalizeTargetPath(typed, normalized, LongestPayloadEntry());
+  Result usable = DescribeTargetPathProblem(NormalizeTargetPath(typed, normalized, LongestPayloadEntry()));
   if (usable) usable = RefuseForeignEntries(normalized);
   if (usable) InstallDir = normalized;
   return usable;

@@ -2,6 +2,7 @@
 // written: the path box and the silent installation take it the same way.
 #pragma once
 #include "runtime/result.h"
+#include "runtime/target_path.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -10,6 +11,9 @@ namespace lumora {
 // pair, which Windows allows in a name): it would be written as "?", which names another
 // folder or none.
 extern const char kUnrepresentablePath[];
+
+// What a person reads when a typed path is refused (ERROR_BAD_PATHNAME); Ok when it is not.
+Result DescribeTargetPathProblem(const TargetPathCheck& check);
 
 // Checks and normalises `typed` (`exact` false: it held a lone surrogate), with room
 // below it for the suite's longest entry within MAX_PATH, and makes it InstallDir. A

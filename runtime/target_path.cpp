@@ -46,7 +46,7 @@ std::string WithoutTrailingDotsAndSpaces(const Text& part) {
   return part.str().substr(0, keep);
 }
 
-Result Refuse(const char* why) { return Result::Fail(why, ERROR_BAD_PATHNAME); }
+TargetPathCheck Refuse(TargetPathProblem problem, const Text& part = Text()) { return {problem, part}; }
 
 // Where the folder parts begin: after "X:\" or after "\\server\share\". `root` gets the
 // root in its written form ("C:\", "\\server\share\").
@@ -81,52 +81,51 @@ bool SplitRoot(const Text& path, Text& root, size_t& rest) {
 
 }  // namespace
 
-Result NormalizeTargetPath(const Text& typed, Text& normalized, size_t room) {
+TargetPathCheck NormalizeTargetPath(const Text& typed, Text& normalized, size_t room) {
   std::string trimmed = typed.str();
   trimmed.erase(0, trimmed.find_first_not_of(' '));
-  if (trimmed.find_first_not_of(' ') == std::string::npos) return Refuse("请填写安装路径。");
+  if (trimmed.find_first_not_of(' ') == std::string::npos) return Refuse(TargetPathProblem::kEmpty);
 
   Text path(trimmed);
   Text root;
   size_t rest = 0;
-  if (!SplitRoot(path, root, rest))
-    return Refuse("安装路径必须是完整的路径，以盘符开头，例如 C:\\Program Files\\VantorLumora。");
+  if (!SplitRoot(path, root, rest)) return Refuse(TargetPathProblem::kNotAbsolute);
 
   std::vector<std::string> parts;
   Text tail(path.str().substr(rest));
   std::string current;
-  auto takePart = [&]() -> Result {
+  auto takePart = [&]() -> TargetPathCheck {
     Text part(current);
     current.clear();
-    if (part.empty() || part == ".") return Result::Ok();
+    if (part.empty() || part == ".") return {};
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
-      return Result::Ok();
+      return {};
     }
     std::string name = WithoutTrailingDotsAndSpaces(part);
-    if (name.empty()) return Refuse("安装路径中有只由句点组成的文件夹名。");
-    if (NamesDevice(name)) return Refuse(("安装路径中的“" + name + "”是系统保留的设备名，不能用作文件夹名。").c_str());
+    if (name.empty()) return Refuse(TargetPathProblem::kDotsOnlyName);
+    if (NamesDevice(name)) return Refuse(TargetPathProblem::kDeviceName, Text(name));
     parts.push_back(name);
-    return Result::Ok();
+    return {};
   };
   for (GbkChar c : GbkChars(tail)) {
     if (IsSeparator(c)) {
-      Result taken = takePart();
-      if (!taken) return taken;
+      TargetPathCheck taken = takePart();
+      if (!taken.ok()) return taken;
       continue;
     }
-    if (IsForbiddenInName(c)) return Refuse("安装路径含有文件夹名中不能使用的字符（< > : \" | ? * 等）。");
+    if (IsForbiddenInName(c)) return Refuse(TargetPathProblem::kForbiddenCharacter);
     current.append(tail.str(), c.pos, c.width);
   }
-  Result taken = takePart();
-  if (!taken) return taken;
-  if (parts.empty()) return Refuse("不能直接安装到磁盘或共享的根目录，请选择其中的一个文件夹。");
+  TargetPathCheck taken = takePart();
+  if (!taken.ok()) return taken;
+  if (parts.empty()) return Refuse(TargetPathProblem::kRoot);
 
   std::string out = root.str();
   for (size_t i = 0; i < parts.size(); ++i) out += (i ? "\\" : "") + parts[i];
-  if (out.size() + 1 + room >= MAX_PATH) return Refuse("安装路径太长，请选择一个较短的路径。");
+  if (out.size() + 1 + room >= MAX_PATH) return Refuse(TargetPathProblem::kTooLong);
   normalized = Text(out);
-  return Result::Ok();
+  return {};
 }
 
 }  // namespace lumora

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstddef>
 
-#include "runtime/result.h"
 #include "runtime/text.h"
 
 namespace lumora {
@@ -11,10 +10,26 @@ namespace lumora {
 // normalised form in `normalized`: "/" read as "\", repeated separators and "." parts
 // dropped, ".." resolved, trailing spaces and dots of each part removed (Windows drops
 // them too, so "Lumora. " and "Lumora" are the same folder), no trailing backslash.
-// Refused, with a message a person can act on: an empty or relative path ("Lumora",
-// ".", "C:Lumora"), a drive or share root, a part naming a device (CON, NUL, COM1, ...,
-// also with an extension), characters no folder name may hold, a part made only of dots,
-// and a path too long to hold `room` more bytes below it within MAX_PATH.
-Result NormalizeTargetPath(const Text& typed, Text& normalized, size_t room = 0);
+// Refused, with the reason (the caller words it for a person): an empty or relative path
+// ("Lumora", ".", "C:Lumora"), a drive or share root, a part naming a device (CON, NUL,
+// COM1, ..., also with an extension), characters no folder name may hold, a part made
+// only of dots, and a path too long to hold `room` more bytes below it within MAX_PATH.
+// `normalized` is left as it was when the path is refused.
+enum class TargetPathProblem {
+  kNone,
+  kEmpty,
+  kNotAbsolute,
+  kDotsOnlyName,
+  kDeviceName,  // TargetPathCheck::part names the part
+  kForbiddenCharacter,
+  kRoot,
+  kTooLong,
+};
+struct TargetPathCheck {
+  TargetPathProblem problem = TargetPathProblem::kNone;
+  Text part;  // the refused folder name, for kDeviceName
+  bool ok() const { return problem == TargetPathProblem::kNone; }
+};
+TargetPathCheck NormalizeTargetPath(const Text& typed, Text& normalized, size_t room = 0);
 
 }  // namespace lumora

@@ -9,6 +9,7 @@
 
 #include "app/install_undo.h"
 #include "app/installation_record.h"
+#include "app/target_folder.h"
 #include "runtime/entry_removal.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
@@ -74,7 +75,7 @@ TEST(TargetPath, AbsoluteNormalisedOrRefused) {
   };
   for (const Case& c : cases) {
     Text out = "unchanged";
-    Result r = NormalizeTargetPath(c.typed, out);
+    Result r = DescribeTargetPathProblem(NormalizeTargetPath(c.typed, out));
     if (c.normalized) {
       EXPECT_TRUE(r.ok()) << c.typed << ": " << r.message().str();
       EXPECT_EQ(out.str(), c.normalized) << c.typed;
