@@ -92,7 +92,7 @@ std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
   for (size_t i = 0; i < kSuiteLinkCount; ++i) {
     const SuiteLink& link = kSuiteLinks[i];
     const Text path = SuiteLinkPath(link);
-    const bool existed = !path.empty() && FileExists(path);
+    const bool existed = !path.empty() && PathExists(path);
     const bool inMenu = !path.empty() && IsSamePath(ParentFolder(path), menuFolder);
     const bool folderReady = !path.empty() && (inMenu ? menuReady : linkFree(ParentFolder(path)));
     Result created = Result::Fail("");

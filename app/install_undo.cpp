@@ -11,12 +11,6 @@
 
 namespace lumora {
 
-namespace {
-
-bool Exists(const Text& path) { return GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-}  // namespace
-
 void InstallUndo::NoteCreatedFolders(const std::vector<Text>& folders) {
   created_folders_.insert(created_folders_.end(), folders.begin(), folders.end());
 }
@@ -24,9 +18,9 @@ void InstallUndo::NoteCreatedFolders(const std::vector<Text>& folders) {
 void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& entries) {
   dir_ = dir;
   for (const Text& entry : entries)
-    if (!IsFolderEntry(entry) && !Exists(JoinPath(dir, entry))) new_files_.push_back(entry);
+    if (!IsFolderEntry(entry) && !PathExists(JoinPath(dir, entry))) new_files_.push_back(entry);
   for (const Text& folder : FoldersOfEntries(entries))
-    if (!Exists(JoinPath(dir, folder))) new_folders_.push_back(folder);
+    if (!PathExists(JoinPath(dir, folder))) new_folders_.push_back(folder);
 }
 
 std::vector<LeftItem> InstallUndo::Undo(CheckedFolder& folder) const {

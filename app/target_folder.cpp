@@ -17,8 +17,6 @@ const char kUnrepresentablePath[] =
 
 namespace {
 
-bool Exists(const Text& path) { return IsFile(path) || IsDirectory(path); }
-
 // The first place, in archive order, where an entry would write over something that is
 // already there: a file of an entry's name (or a folder where a file goes), or a file
 // where a folder goes. Empty when there is none.
@@ -28,10 +26,10 @@ Text FirstTakenEntry(const Text& dir, const std::vector<Text>& entries) {
     for (GbkChar c : GbkChars(entry)) {
       if (!c.Is('/') && !c.Is('\\')) continue;
       const Text folder(entry.str().substr(0, c.pos));
-      if (Exists(JoinPath(dir, folder)) && !IsDirectory(JoinPath(dir, folder))) return folder;
+      if (PathExists(JoinPath(dir, folder)) && !IsDirectory(JoinPath(dir, folder))) return folder;
     }
     if (IsFolderEntry(entry)) continue;
-    if (Exists(JoinPath(dir, entry))) return entry;
+    if (PathExists(JoinPath(dir, entry))) return entry;
   }
   return Text();
 }

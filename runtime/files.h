@@ -30,7 +30,7 @@ Result DeleteThroughHandle(HANDLE handle, const Text& name);
 // other names' content too). Refused with `path`; Ok for a plain file.
 Result RefuseLinkedFile(HANDLE file, const Text& path);
 
-// True when FindFirstFileA finds anything: a file, a directory, a wildcard match.
+// True when FindFirstFileW finds anything: a file, a directory, a wildcard match.
 bool FileExists(const Text& path);
 
 }  // namespace lumora

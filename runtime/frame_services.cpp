@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/frame_internal.h"
+#include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/system_function.h"
 #include "runtime/text_ops.h"
@@ -57,51 +58,38 @@ Text ReadEnvVar(const Text& name) {
 
 namespace {
 
-// shell32 is loaded when a folder of the shell is first asked for, not at start: in Wine
-// its loading is a noticeable part of the time until the window shows, which needs none.
-bool ShellFolderPath(wchar_t* path, int csidl) {
-  return SYSTEM_FUNCTION("shell32.dll", SHGetSpecialFolderPathW)(nullptr, path, csidl, FALSE) !=
-         FALSE;
+// The one reader of the shell's folders. shell32 is loaded when a folder of the shell is
+// first asked for, not at start: in Wine its loading is a noticeable part of the time
+// until the window shows, which needs none. Without KF_FLAG_DONT_VERIFY a folder that
+// does not exist gives "".
+Text ShellFolder(const KNOWNFOLDERID& folder, DWORD flags) {
+  PWSTR path = nullptr;
+  Text found;
+  if (SUCCEEDED(SYSTEM_FUNCTION("shell32.dll", SHGetKnownFolderPath)(folder, flags, nullptr, &path)))
+    found = FromWideZ(path);
+  CoTaskMemFree(path);
+  return found;
 }
 
 }  // namespace
 
 Text GetSpecialFolder(int number) {
-  wchar_t path[MAX_PATH + 1] = {};
+  Text folder;
   switch (number) {
-    case 3:
-      if (!ShellFolderPath(path, CSIDL_DESKTOPDIRECTORY)) return Text();
-      break;
-    case 5:
-      if (!ShellFolderPath(path, CSIDL_STARTMENU)) return Text();
-      break;
-    case 11: {
-      DWORD n = GetTempPathW(MAX_PATH, path);
-      if (n == 0 || n >= MAX_PATH) return Text();
-      break;
-    }
-    default:
-      return Text();
+    case 3: folder = ShellFolder(FOLDERID_Desktop, 0); break;
+    case 5: folder = ShellFolder(FOLDERID_StartMenu, 0); break;
+    case 11: return GetTempDir();
+    default: return Text();
   }
-  const size_t length = wcslen(path);
-  if (length == 0) return Text();
-  Text folder = FromWide(path, length);
-  if (path[length - 1] != L'\\') folder += "\\";
-  return folder;
+  return folder.empty() ? folder : WithTrailingBackslash(folder);
 }
 
 Text ProgramFilesFolder() {
 #ifdef _WIN64
-  const KNOWNFOLDERID& folder = FOLDERID_ProgramFiles;
+  return ShellFolder(FOLDERID_ProgramFiles, KF_FLAG_DONT_VERIFY);
 #else
-  const KNOWNFOLDERID& folder = FOLDERID_ProgramFilesX86;  // Program Files itself on 32-bit Windows
+  return ShellFolder(FOLDERID_ProgramFilesX86, KF_FLAG_DONT_VERIFY);  // Program Files itself on 32-bit Windows
 #endif
-  PWSTR path = nullptr;
-  Text found;
-  if (SUCCEEDED(SYSTEM_FUNCTION("shell32.dll", SHGetKnownFolderPath)(folder, KF_FLAG_DONT_VERIFY, nullptr, &path)))
-    found = FromWideZ(path);
-  CoTaskMemFree(path);
-  return found;
 }
 
 bool RemoveFile(const Text& path) { return DeleteFileW(ToWide(path).c_str()) != FALSE; }

@@ -13,10 +13,12 @@ namespace lumora {
 // a UNC path. GBK trail bytes 0x5C are not separators.
 std::vector<Text> DirectoryPrefixes(const Text& path);
 
-// True exactly when PathIsDirectoryA says FILE_ATTRIBUTE_DIRECTORY.
+// True exactly when PathIsDirectoryW says FILE_ATTRIBUTE_DIRECTORY.
 bool IsDirectory(const Text& path);
 // True for an existing file (not a folder).
 bool IsFile(const Text& path);
+// True when a file or folder of exactly that name is there ("?" and "*" match nothing).
+bool PathExists(const Text& path);
 
 // The system temporary directory, ending in a backslash (empty if it cannot be read).
 Text GetTempDir();
