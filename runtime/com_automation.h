@@ -52,7 +52,7 @@ class Variant {
   VARIANT value_;
 };
 
-// One argument of ComCallMethod: a text (passed as a BSTR from the ANSI code page), an
+// One argument of ComCallMethod: a text (passed as a BSTR, converted by ToWide), an
 // integer (VT_I4), a real (VT_R8) or a truth value (VT_BOOL).
 class ComArgument {
  public:

@@ -90,7 +90,7 @@ Text GetSpecialFolder(int number);
 Text ProgramFilesFolder();
 // The variable as it stood when the program started; empty when not set.
 Text ReadEnvVar(const Text& name);
-// DeleteFileA; false for a missing or read-only file.
+// DeleteFileW; false for a missing or read-only file.
 bool RemoveFile(const Text& path);
 // Plays a WAV file on a thread of its own, over any sound already playing; the data are
 // copied. False when the data are not a wave file. No sound device: silence, true.

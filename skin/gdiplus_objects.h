@@ -11,7 +11,7 @@
 
 namespace lumora {
 
-// UTF-16 code units of an ANSI text, the terminating zero unit included:
+// UTF-16 code units of a program text (converted by ToWide), the terminating zero unit included:
 // 2 * (units + 1) bytes; the empty text gives two zero bytes.
 ByteSet ToWideText(const Text& text);
 // The units of a ToWideText result, for the calls that take a wide string.
