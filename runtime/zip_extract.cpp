@@ -24,8 +24,6 @@ constexpr DWORD kPieceSize = 16384;  // never a whole entry in memory
 constexpr uint64_t kAskEveryBytes = 256 * 1024;
 constexpr uLong kDosDirectory = 0x10;
 constexpr uLong kUnixDirectory = 0x40000000;  // S_IFDIR in the high word
-constexpr DWORD kEntryAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 constexpr uint16_t kExtendedTimestampId = 0x5455;  // "UT"
 constexpr uLong kStored = 0;
 constexpr uLong kDeflated = 8;
