@@ -28,7 +28,10 @@ Result HeldFile::CreateNew(const Text& path, ByteSpan data, const std::function<
     const ByteSpan slice(data.data + offset, std::min(kSlice, data.size - offset));
     const Result written = WriteAll(handle_.get(), slice, "无法写入文件 " + path);
     if (!written) {
-      Remove();
+      const Result removed = Remove();
+      if (!removed)
+        return Result::Fail(written.message() + "（未写完的文件无法删除：" + removed.message() + "）",
+                            written.code());
       return written;
     }
   }

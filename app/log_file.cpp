@@ -96,8 +96,13 @@ Text LogFilePath() { return TheLogFile().path(); }
 void CloseLogFile(bool keep) {
   LogFile& file = TheLogFile();
   file.asked_for.reset();
-  if (keep) file.created.Release();
-  else file.created.Remove();
+  if (keep) {
+    file.created.Release();
+    return;
+  }
+  // Nothing is left to tell a failure to: the log was where it would be written. A log
+  // that stays behind in the temporary folder is harmless.
+  (void)file.created.Remove();
 }
 
 }  // namespace lumora

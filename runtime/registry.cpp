@@ -33,8 +33,8 @@ Result QueryStringData(const OpenedValue& value, const Text& path, std::vector<w
   const size_t units = value.size / sizeof(wchar_t) + 1;
   data.assign(units + 1, L'\0');
   DWORD got = static_cast<DWORD>(units * sizeof(wchar_t));
-  const LSTATUS status =
-      RegQueryValueExW(value.key.get(), value.name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &got);
+  const LSTATUS status = RegQueryValueExW(value.key.get(), value.name.c_str(), nullptr, nullptr,
+                                          reinterpret_cast<BYTE*>(data.data()), &got);
   if (status != ERROR_SUCCESS) return Result::FromError(static_cast<DWORD>(status), "无法读取注册表值 " + path);
   data.resize(got / sizeof(wchar_t) + 1);
   data.back() = L'\0';

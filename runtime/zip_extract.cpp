@@ -289,7 +289,10 @@ class Extraction {
     Result copied = CopyData(file.get(), entry);
     if (!copied) {
       // A half-written file must not pass for an extracted one (a full disk, a damaged entry).
-      DeleteThroughHandle(file.get(), outputPath);
+      const Result removed = DeleteThroughHandle(file.get(), outputPath);
+      if (!removed)
+        return Result::Fail(copied.message() + "（未写完的文件无法删除：" + removed.message() + "）",
+                            copied.code());
       return copied;
     }
     SetFileTime(file.get(), times.hasCreation ? &times.creation : nullptr,

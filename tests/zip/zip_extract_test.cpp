@@ -240,7 +240,8 @@ TEST(ExtractZipArchive, ResultsFilesAndCauseForEachArchive) {
     EXPECT_TRUE(Contains(why.message(), c.cause)) << why.message().str();
   }
   std::string target = FreshDir();
-  for (const Result& why : {ExtractZipArchive(Text(), Text(target)), ExtractZipArchive(Text(Fixture("main.zip")), Text())}) {
+  for (const Result& why :
+       {ExtractZipArchive(Text(), Text(target)), ExtractZipArchive(Text(Fixture("main.zip")), Text())}) {
     EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_FALSE(why.message().empty());
   }
