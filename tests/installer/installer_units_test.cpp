@@ -99,7 +99,10 @@ TEST(EnsureDirectory, CreatesEveryLevelAndAppendsTheBackslash) {
   EXPECT_TRUE(created.empty());
 
   Text unreachable = "Q:\\VantorLumora";  // no such drive in the test prefix
-  EXPECT_FALSE(EnsureDirectory(unreachable));
+  const Result made = EnsureDirectory(unreachable);
+  EXPECT_FALSE(made);
+  EXPECT_NE(made.code(), 0u) << "the system's cause, not read later";
+  EXPECT_NE(made.message().str().find("Q:\\VantorLumora"), std::string::npos) << made.message().str();
 }
 
 TEST(HeldFile, OthersCanNeitherWriteNorDeleteNorRenameAndItGoesThroughItsHandle) {

@@ -49,7 +49,10 @@ TEST(RunProgram, WithoutWaitingReturnsWhileTheProgramRunsOn) {
 
 TEST(RunProgram, FailsForAProgramThatCannotStart) {
   const Text folder = test::MakeTestFolder("run-fail");
-  EXPECT_FALSE(RunProgram(folder + "\\no-such-program.exe", true));
+  const Result missing = RunProgram(folder + "\\no-such-program.exe", true);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.code(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << missing.message().str();
+  EXPECT_NE(missing.message().str().find("no-such-program.exe"), std::string::npos) << missing.message().str();
   EXPECT_FALSE(RunProgram("", false));
 }
 

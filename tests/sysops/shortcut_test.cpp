@@ -104,8 +104,13 @@ TEST_F(CreateShortcutTest, OptionalSettingsFollowTheForm) {
 }
 
 TEST_F(CreateShortcutTest, FailsWhereNoFileCanBeSaved) {
-  EXPECT_FALSE(CreateShortcut(folder_ + "\\missing\\Link", target_));
-  EXPECT_FALSE(CreateShortcut(folder_ + "\\" + std::string(300, 'a'), target_));
+  // The shell's HRESULT is kept as the cause, with the link's file named.
+  const Result unsaved = CreateShortcut(folder_ + "\\missing\\Link", target_);
+  EXPECT_FALSE(unsaved);
+  EXPECT_TRUE(FAILED(static_cast<HRESULT>(unsaved.code()))) << unsaved.code();
+  EXPECT_NE(unsaved.message().str().find("Link.lnk"), std::string::npos) << unsaved.message().str();
+  EXPECT_EQ(CreateShortcut(folder_ + "\\" + std::string(300, 'a'), target_).code(),
+            static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
 }
 
 }  // namespace
