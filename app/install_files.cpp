@@ -1,6 +1,5 @@
 #include <vector>
 
-#include "app/bench_log.h"
 #include "app/ensure_directory.h"
 #include "app/exit_codes.h"
 #include "app/extraction_pace.h"
@@ -27,6 +26,7 @@
 #include "runtime/shortcut.h"
 #include "runtime/work_beside_window.h"
 #include "runtime/zip_extract.h"
+#include "runtime/work_span.h"
 
 namespace lumora {
 
@@ -178,7 +178,7 @@ bool InstallFiles() {
     int extracted;
     Result why = Result::Ok();
     {
-      BenchSpan span("extract");
+      WorkSpan span("extract");
       ZipOptions options;
       // A folder this run made passes its protection on; in one that was there before (a
       // typed C:\Games) each new file and folder carries it itself.
@@ -204,7 +204,7 @@ bool InstallFiles() {
 
   Result registered = Result::Ok();
   {
-    BenchSpan span("register");
+    WorkSpan span("register");
     undo.NoteRegistrationBegun();
     registered = RegisterUninstall("1.0.2", InstallDir, entries, createdFolder);
   }
@@ -219,7 +219,7 @@ bool InstallFiles() {
 
   std::vector<Text> missing;
   {
-    BenchSpan span("links");
+    WorkSpan span("links");
     std::vector<Text> made;
     missing = CreateShortcuts(undo, made);
     // The uninstaller removes (and reports) only the links that were made.

@@ -4,12 +4,11 @@
 
 #include <windows.h>
 
-#include "app/bench_keys.h"
-#include "app/bench_log.h"
 #include "app/main_window.h"
 #include "assets/assets.h"
 #include "runtime/program_frame.h"
 #include "runtime/screen_dpi.h"
+#include "runtime/work_span.h"
 #include "skin/back_image_preparation.h"
 #include "skin/edit_box.h"
 #include "skin/image_button.h"
@@ -31,12 +30,6 @@ namespace {
 constexpr int32_t kEditTextColor = 0x00FFFF;
 constexpr int32_t kEditBackColor = 0x000000;
 constexpr int kEditBackAlpha = 100;
-
-#ifdef LUMORA_BENCH
-// Set from binding the path box until the refresh that hands it to the layered procedure,
-// from which on the benchmark build times its keys.
-bool path_box_joining = false;
-#endif
 
 HWND Handle(uint32_t control) { return GetWindowHandle(kMainWindow, control); }
 
@@ -112,42 +105,20 @@ void SkinMainWindow() {
   SetTimer(Handle(WindowSelf), kStatePicturesTimer, 0, SkinStatePictures);
 }
 
-namespace {
-
-void AfterRefresh() {
-#ifdef LUMORA_BENCH
-  if (path_box_joining) {  // now in its layered procedure
-    path_box_joining = false;
-    TimePathBoxKeys(Handle(kPathBox));
-  }
-#endif
-}
-
-}  // namespace
-
 void SkinRefresh() {
-  {
-    BenchSpan span("refresh_whole");
-    WindowSkin->Refresh();
-  }
-  AfterRefresh();
+  WorkSpan span("refresh_whole");
+  WindowSkin->Refresh();
 }
 
 void SkinLogRefresh() {
-  {
-    BenchSpan span("refresh");
-    WindowSkin->RefreshChild(Handle(kLogBox));
-  }
-  AfterRefresh();
+  WorkSpan span("refresh");
+  WindowSkin->RefreshChild(Handle(kLogBox));
 }
 
 // No refresh here: the two join the picture with the next log line.
 void SkinPathControls() {
   SkinEdit(kPathBox);
   SkinButton(kBrowseButton, BrowseImage, std::nullopt, std::nullopt);
-#ifdef LUMORA_BENCH
-  path_box_joining = true;
-#endif
 }
 
 void SkinDpiChanged() { WindowSkin->Refresh(); }

@@ -1,6 +1,5 @@
 #include "app/wizard.h"
 
-#include "app/bench_log.h"
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/leaving.h"
@@ -18,6 +17,7 @@
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
+#include "runtime/work_span.h"
 
 namespace lumora {
 
@@ -69,7 +69,7 @@ bool TakeTargetPath() {
 
 // Stage 1: install into whatever the path box holds.
 void InstallStage() {
-  BenchSpan span("stage1");
+  WorkSpan span("stage1");
   if (!TakeTargetPath()) return;
   InstallingScope installing;
   EnableNext(false);
