@@ -7,14 +7,14 @@
 #include "app/globals.h"
 #include "app/install_steps.h"
 #include "app/install_undo.h"
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "app/leaving.h"
 #include "app/log.h"
 #include "app/main_window.h"
 #include "app/payload_entry_list.h"
 #include "app/register_uninstall.h"
 #include "app/run_mode.h"
-#include "app/suite_links.h"
+#include "record/suite_links.h"
 #include "app/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/checked_folder.h"
@@ -27,6 +27,7 @@
 #include "runtime/work_beside_window.h"
 #include "runtime/zip_extract.h"
 #include "runtime/work_span.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 
@@ -206,7 +207,7 @@ bool InstallFiles() {
   {
     WorkSpan span("register");
     undo.NoteRegistrationBegun();
-    registered = RegisterUninstall("1.0.2", InstallDir, entries, createdFolder);
+    registered = RegisterUninstall(kSuiteVersion, InstallDir, entries, createdFolder);
   }
   if (!registered) {
     // An installation that cannot be uninstalled is not installed.

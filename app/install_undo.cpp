@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"
 #include "runtime/paths.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "runtime/paths.h"
 #include "assets/assets.h"
 #include "runtime/com_automation.h"
@@ -13,6 +13,7 @@
 #include "runtime/text_ops.h"
 #include "runtime/win_handles.h"
 #include "runtime/wide_text.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 
@@ -115,7 +116,7 @@ int64_t GetFolderSize(const Text& dir) {
 Result RegisterUninstall(const Text& version, const Text& dir, const std::vector<Text>& entries,
                          bool createdFolder) {
   const std::vector<Text> parts = SplitText(version, ".", 3);
-  const Text uninstaller = JoinPath(dir, "uninstall.exe");
+  const Text uninstaller = JoinPath(dir, kUninstallProgram);
   const Text forum(ForumUrl);
   const struct {
     const char* name;

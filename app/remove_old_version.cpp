@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "app/install_steps.h"
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "app/log.h"
 #include "app/payload_entry_list.h"
-#include "app/registration_removal.h"
-#include "app/suite_links.h"
+#include "record/registration_removal.h"
+#include "record/suite_links.h"
 #include "app/timed_wait.h"
 #include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"

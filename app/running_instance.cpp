@@ -2,26 +2,22 @@
 
 #include "app/globals.h"
 #include "app/install_steps.h"
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "app/log.h"
 #include "app/timed_wait.h"
 #include "runtime/processes.h"
 #include "runtime/text_ops.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 
-namespace {
-// How long the stopped programs may take to end, all together, before their files are
-// replaced: a program still ending keeps its files locked.
-constexpr DWORD kExitWaitMs = 5000;
-}  // namespace
-
 bool StopProgramsIn(const std::vector<Text>& folders) {
-  const std::vector<RunningProgram> running = FindProgramsIn("Lumora.exe", folders);
+  const std::vector<RunningProgram> running = FindProgramsIn(kSuiteProgram, folders);
   if (running.empty()) return true;
   AppendLog("发现Lumora正在运行，正在强制关闭！......");
   LogDetail("正在运行的Lumora.exe：" + ToText(static_cast<int64_t>(running.size())) + " 个");
-  Result stopped = StopPrograms(running, kExitWaitMs);
+  // A program still ending keeps its files locked: they are replaced only after it ended.
+  Result stopped = StopPrograms(running, kProgramExitWaitMs);
   if (!stopped) {
     FailInstall("无法关闭正在运行的Lumora！", "无法关闭正在运行的Lumora，安装无法继续！", stopped);
     return false;

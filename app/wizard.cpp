@@ -18,6 +18,7 @@
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"
 #include "runtime/work_span.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 
@@ -102,7 +103,7 @@ void InstallStage() {
 // the installer itself started would run with its elevated rights.
 void LaunchStage() {
   EnableNext(false);
-  const Text program = JoinPath(InstallDir, "Lumora.exe");
+  const Text program = JoinPath(InstallDir, kSuiteProgram);
   Result asUser = StartAsDesktopUser(program);
   if (asUser) {
     LogDetail("已通过桌面外壳启动：" + program);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/install_undo.h"
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "runtime/entry_removal.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"

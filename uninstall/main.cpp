@@ -16,9 +16,10 @@
 #include "runtime/message_box.h"
 #include "runtime/paths.h"
 #include "runtime/processes.h"
-#include "app/registration_removal.h"
-#include "app/suite_links.h"
+#include "record/registration_removal.h"
+#include "record/suite_links.h"
 #include "uninstall/installed_files.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 namespace {
@@ -29,8 +30,6 @@ constexpr int kExitIncomplete = 2;
 constexpr size_t kListedItemsMax = 8;
 // ShowMessageBox counts the buttons from 0 (OK): Yes is 5.
 constexpr int kAnsweredYes = IDYES - 1;
-// How long the stopped programs may take to end, all together.
-constexpr DWORD kExitWaitMs = 5000;
 
 constexpr char kTitle[] = "VantorLumora 卸载";
 constexpr char kConfirmText[] =
@@ -86,7 +85,7 @@ void ShowResult(const Outcome& outcome) {
 Outcome Uninstall(const Text& install_dir) {
   Outcome outcome;
   // Only this installation's program: a copy of another installation keeps running.
-  if (!StopPrograms(FindProgramsIn("Lumora.exe", {install_dir}), kExitWaitMs))
+  if (!StopPrograms(FindProgramsIn(kSuiteProgram, {install_dir}), kProgramExitWaitMs))
     outcome.program_still_running = true;
   // Shell links are read through COM.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

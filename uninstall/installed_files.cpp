@@ -3,7 +3,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "installed_entries.h"
 
 namespace lumora {

@@ -1,4 +1,4 @@
-#include "app/suite_links.h"
+#include "record/suite_links.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "runtime/folder_identity.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/registry.h"
 #include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 
@@ -23,9 +24,9 @@ constexpr char kLinksFolderName[] = "VantorLumora";
 }  // namespace
 
 const SuiteLink kSuiteLinks[] = {
-    {"desktop", "桌面快捷方式", kDesktop, "VantorLumora.lnk", "Lumora.exe"},
-    {"menu", "开始菜单快捷方式", kStartMenu, "VantorLumora\\VantorLumora.lnk", "Lumora.exe"},
-    {"menu-uninstall", "开始菜单中的卸载快捷方式", kStartMenu, "VantorLumora\\卸载Lumora.lnk", "uninstall.exe"},
+    {"desktop", "桌面快捷方式", kDesktop, "VantorLumora.lnk", kSuiteProgram},
+    {"menu", "开始菜单快捷方式", kStartMenu, "VantorLumora\\VantorLumora.lnk", kSuiteProgram},
+    {"menu-uninstall", "开始菜单中的卸载快捷方式", kStartMenu, "VantorLumora\\卸载Lumora.lnk", kUninstallProgram},
 };
 const size_t kSuiteLinkCount = std::size(kSuiteLinks);
 

@@ -1,9 +1,10 @@
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 
 #include "runtime/entry_removal.h"
 #include "runtime/folder_identity.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
+#include "record/suite_contract.h"
 
 namespace lumora {
 
@@ -31,7 +32,7 @@ bool CreatedFolderValue() {
 }  // namespace
 
 bool HoldsOurInstallation(const Text& folder) {
-  return IsFile(JoinPath(folder, "uninstall.exe")) || IsFile(JoinPath(folder, "Lumora.exe"));
+  return IsFile(JoinPath(folder, kUninstallProgram)) || IsFile(JoinPath(folder, kSuiteProgram));
 }
 
 bool RecordedAsCreated(const Text& folder) {

@@ -1,6 +1,6 @@
-#include "app/registration_removal.h"
+#include "record/registration_removal.h"
 
-#include "app/installation_record.h"
+#include "record/installation_record.h"
 #include "runtime/folder_identity.h"
 #include "runtime/registry.h"
 
