@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "record/installation_record.h"
+#include "record/suite_contract.h"
 #include "runtime/folder_identity.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/registry.h"
 #include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
-#include "record/suite_contract.h"
 
 namespace lumora {
 

@@ -3,8 +3,8 @@
 #include <iterator>
 #include <vector>
 
-#include "record/installation_record.h"
 #include "installed_entries.h"
+#include "record/installation_record.h"
 
 namespace lumora {
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "record/registration_removal.h"
+#include "record/suite_contract.h"
+#include "record/suite_links.h"
 #include "runtime/checked_folder.h"
 #include "runtime/entry_removal.h"
 #include "runtime/message_box.h"
 #include "runtime/paths.h"
 #include "runtime/processes.h"
-#include "record/registration_removal.h"
-#include "record/suite_links.h"
 #include "uninstall/installed_files.h"
-#include "record/suite_contract.h"
 
 namespace lumora {
 namespace {

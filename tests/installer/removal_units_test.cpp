@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/install_undo.h"
+#include "app/steps/install_undo.h"
 #include "record/installation_record.h"
 #include "runtime/entry_removal.h"
 #include "runtime/files.h"
