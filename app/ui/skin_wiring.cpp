@@ -139,9 +139,6 @@ void SkinReleaseObjects() {
 }
 
 // Last: every picture the skin loaded goes with GDI+.
-void SkinReleaseModules() {
-  StopSkinModule();
-  FrameDimensionTimeId = ByteSet();
-}
+void SkinReleaseModules() { StopSkinModule(); }
 
 }  // namespace lumora
