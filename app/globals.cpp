@@ -1,9 +1,9 @@
 #include "app/globals.h"
 
-#include "app/random_letters.h"
-#include "app/skin_wiring.h"
+#include "app/ui/skin_wiring.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
+#include "runtime/random_letters.h"
 #include "runtime/text_ops.h"
 
 namespace lumora {

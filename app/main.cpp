@@ -1,12 +1,12 @@
 #include <windows.h>
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 #include "app/exit_codes.h"
+#include "app/flow/silent_install.h"
 #include "app/globals.h"
-#include "app/log_file.h"
-#include "app/main_window.h"
-#include "app/silent_install.h"
-#include "app/skin_wiring.h"
+#include "app/log/log_file.h"
+#include "app/ui/main_window.h"
+#include "app/ui/skin_wiring.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 

@@ -13,7 +13,7 @@ from installer_driver import Installer  # noqa: E402
 
 WORK = ("extract", "register", "links")
 RUNS = 3
-# The benchmark build: the product's sources and flags, with the timing spans compiled in.
+# The benchmark build: the product with a watcher of its work spans.
 TIMED_EXE = os.path.join(winebench.BUILD_DIR, "bench", "LumoraSetup.exe")
 
 

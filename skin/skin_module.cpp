@@ -34,6 +34,7 @@ void StopSkinModule() {
   ReleaseLoadedImages();
   SYSTEM_FUNCTION("gdiplus.dll", GdiplusShutdown)(GdiplusToken);
   GdiplusToken = 0;
+  FrameDimensionTimeId = ByteSet();
 }
 
 }  // namespace lumora

@@ -15,7 +15,7 @@ void StartSkinModule();
 
 // Releases what the skin layer still holds (a background still being prepared, the kept
 // frame, the scaled backgrounds, every picture made by LoadImageFromBytes) and shuts
-// GDI+ down. Called last at exit; no GDI+
+// GDI+ down, and the module's state with it. Called last at exit; no GDI+
 // object may be used afterwards.
 void StopSkinModule();
 

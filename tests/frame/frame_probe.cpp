@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/log.h"
-#include "app/install_steps.h"
-#include "app/main_window.h"
-#include "app/skin_wiring.h"
-#include "app/wizard_focus.h"
+#include "app/log/log.h"
+#include "app/steps/release_archive.h"
+#include "app/ui/main_window.h"
+#include "app/ui/skin_wiring.h"
+#include "app/ui/wizard_focus.h"
 #include "runtime/fatal_error.h"
 #include "runtime/program_frame.h"
 #include "runtime/text_ops.h"

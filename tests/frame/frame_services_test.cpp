@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/log.h"
-#include "app/random_letters.h"
-#include "app/timed_wait.h"
+#include "app/log/log.h"
+#include "runtime/random_letters.h"
+#include "app/ui/timed_wait.h"
 #include "runtime/date_time.h"
 #include "runtime/fatal_error.h"
 #include "runtime/program_frame.h"

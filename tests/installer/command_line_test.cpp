@@ -1,7 +1,7 @@
 // The switches an administrator's script passes.
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 
 namespace lumora {
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/ensure_directory.h"
-#include "app/extraction_progress.h"
-#include "app/held_file.h"
-#include "app/random_letters.h"
+#include "runtime/ensure_directory.h"
+#include "app/steps/extraction_progress.h"
+#include "runtime/held_file.h"
+#include "runtime/random_letters.h"
 #include "runtime/folder_security.h"
 #include "runtime/wide_text.h"
 #include "runtime/files.h"

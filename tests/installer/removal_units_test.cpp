@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "app/install_undo.h"
-#include "app/installation_record.h"
-#include "app/target_folder.h"
+#include "app/steps/install_undo.h"
+#include "app/steps/target_folder.h"
+#include "record/installation_record.h"
 #include "runtime/entry_removal.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"

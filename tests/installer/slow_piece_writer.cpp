@@ -3,7 +3,7 @@
 // place of the product's (app/extraction_pace.cpp).
 #include <windows.h>
 
-#include "app/extraction_pace.h"
+#include "app/steps/extraction_pace.h"
 
 namespace lumora {
 

@@ -117,7 +117,7 @@ def check_entry_lists():
         packed = [i.filename for i in archive.infolist()]
     generated = {
         "installer": os.path.join(winebench.BUILD_DIR, "assets", "generated", "payload_entries.h"),
-        "uninstaller": os.path.join(winebench.BUILD_DIR, "assets", "payload", "installed_entries.h"),
+        "uninstaller": os.path.join(winebench.BUILD_DIR, "uninstall", "installed_entries.h"),
     }
     for who, header in generated.items():
         assert listed_entries(header) == packed, (who, listed_entries(header), packed)

@@ -2,14 +2,15 @@
 #include <windows.h>
 
 #include "runtime/win_handles.h"
+#include "lumora_version.h"
 
 namespace {
 
 // Wide texts, so that they read the same on every Windows language.
 constexpr wchar_t kWindowClass[] = L"VantorLumoraMain";
-constexpr wchar_t kTitle[] = L"VantorLumora 1.0.2";
+constexpr wchar_t kTitle[] = L"VantorLumora " LUMORA_VERSION_WIDE;
 constexpr wchar_t kProductName[] = L"VantorLumora";
-constexpr wchar_t kVersionLine[] = L"版本 1.0.2";
+constexpr wchar_t kVersionLine[] = L"版本 " LUMORA_VERSION_WIDE;
 
 lumora::Font MakeFont(int height, int weight) {
   LOGFONTW lf = {};

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include "lumora_version.h"
 
 namespace {
 
 // Wide texts, so that they read the same on every Windows language.
 constexpr wchar_t kTitle[] = L"VantorLumora 更新";
-constexpr wchar_t kUpToDate[] = L"VantorLumora 1.0.2 已是最新版本。";
+constexpr wchar_t kUpToDate[] = L"VantorLumora " LUMORA_VERSION_WIDE L" 已是最新版本。";
 
 bool HasSilentSwitch(const char* cmdline) {
   for (const char* p = cmdline; *p; ++p) {

@@ -1,0 +1,254 @@
+#include <vector>
+
+#include "app/steps/install_files.h"
+
+#include "app/cli/run_mode.h"
+#include "app/globals.h"
+#include "app/log/log.h"
+#include "app/steps/extraction_pace.h"
+#include "app/steps/extraction_progress.h"
+#include "app/steps/install_failure.h"
+#include "app/steps/install_undo.h"
+#include "app/steps/payload_entry_list.h"
+#include "app/steps/register_uninstall.h"
+#include "app/steps/release_archive.h"
+#include "app/steps/remove_old_version.h"
+#include "app/steps/stop_running_copies.h"
+#include "app/ui/leaving.h"
+#include "app/ui/main_window.h"
+#include "app/ui/timed_wait.h"
+#include "assets/assets.h"
+#include "record/installation_record.h"
+#include "record/suite_contract.h"
+#include "record/suite_links.h"
+#include "runtime/checked_folder.h"
+#include "runtime/ensure_directory.h"
+#include "runtime/files.h"
+#include "runtime/folder_security.h"
+#include "runtime/paths.h"
+#include "runtime/program_frame.h"
+#include "runtime/registry.h"
+#include "runtime/shortcut.h"
+#include "runtime/work_beside_window.h"
+#include "runtime/work_span.h"
+#include "runtime/zip_extract.h"
+
+namespace lumora {
+
+namespace {
+
+bool linksMissing = false;
+
+// The installation folder for the rest of the run, checked once: extraction, the undo
+// and the links go through it, and while it is held no link can take its place.
+CheckedFolder& InstallFolder() {
+  static CheckedFolder folder;
+  return folder;
+}
+
+// A failure after writing began: take back what this run wrote, then the failure path.
+// What the undo left, each with its cause, for the log file.
+void LogUndoLeft(const InstallUndo& undo) {
+  for (const LeftItem& left : undo.Undo(InstallFolder())) {
+    LogDetail("未能撤销：" + left.path);
+    LogCause(left.cause);
+  }
+}
+
+void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
+  LogUndoLeft(undo);
+  FailInstall(logLine, boxText, cause);
+}
+
+// Esc or Exit during the installation: what this run wrote is taken back as after a
+// failure, then the window closes as leaving does. False when nobody asked to leave.
+bool LeftMidway(const InstallUndo& undo) {
+  if (!LeaveRequested()) return false;
+  AppendLog("安装已取消，正在撤销本次安装写入的内容！......");
+  LogUndoLeft(undo);
+  CloseAfterLeaving();
+  return true;
+}
+
+// Each link is checked; a failed one is logged by name and the installation goes on.
+// Returns the labels of the links that could not be made; those made are noted for the
+// undo (when they are new) and in `made`.
+std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
+  // The person's own folders: one that is a link would carry the elevated write elsewhere.
+  auto linkFree = [](const Text& folder) {
+    const Result checked = RefuseLinksOnTheWay(folder);
+    if (checked) return true;
+    AppendLog("【创建快捷方式】 文件夹不安全，未创建：" + folder);
+    LogCause(checked);
+    return false;
+  };
+  std::vector<Text> missing;
+  const Text menuFolder = SuiteLinksFolder();
+  Text menuPath = WithTrailingBackslash(menuFolder);
+  std::vector<Text> createdFolders;
+  Result menuMade = Result::Ok();
+  const bool menuReady = !menuFolder.empty() && linkFree(ParentFolder(menuFolder)) &&
+                         (menuMade = EnsureDirectory(menuPath, &createdFolders)) && linkFree(menuFolder);
+  undo.NoteCreatedFolders(createdFolders);
+  if (!menuReady) {
+    AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
+    LogCause(menuMade);
+  }
+  for (size_t i = 0; i < kSuiteLinkCount; ++i) {
+    const SuiteLink& link = kSuiteLinks[i];
+    const Text path = SuiteLinkPath(link);
+    const bool existed = !path.empty() && PathExists(path);
+    const bool inMenu = !path.empty() && IsSamePath(ParentFolder(path), menuFolder);
+    const bool folderReady = !path.empty() && (inMenu ? menuReady : linkFree(ParentFolder(path)));
+    Result created = Result::Fail("");
+    // The shell's link objects can take a good part of a second: meanwhile the window answers.
+    if (folderReady) RunBesideWindow([&] { created = CreateShortcut(path, JoinPath(InstallDir, link.program)); });
+    if (created) {
+      made.push_back(link.id);
+      if (!existed) undo.NoteCreatedFile(path);
+      continue;
+    }
+    missing.push_back(link.label);
+    AppendLog("【创建快捷方式】 失败：" + (path.empty() ? Text(link.label) : path));
+    if (folderReady) LogCause(created);
+  }
+  return missing;
+}
+
+// The last line: the suite is installed; when a link is missing, which.
+Text FinalLine(const std::vector<Text>& missing) {
+  if (missing.empty()) return "安装完成欢迎使用！点击开始即可打开Lumora";
+  Text names;
+  for (const Text& label : missing) names += (names.empty() ? "" : "、") + label;
+  return "VantorLumora已安装，但未能创建" + names + "！点击开始即可打开Lumora";
+}
+
+// Creates the missing levels of InstallDir, each protected from its first moment.
+bool CreateInstallFolder(InstallUndo& undo, ProgramSecurity& security, bool keepsPermissions) {
+  FolderCreation how;
+  how.security = security.attributes();
+  how.volumeKeepsPermissions = keepsPermissions;
+  Text dir = InstallDir;
+  std::vector<Text> created;
+  const Result made = EnsureProtectedDirectory(dir, created, how);
+  undo.NoteCreatedFolders(created);
+  if (!made) {
+    FailAndUndo(undo, "无法创建安装目录！", "创建安装目录！", made);
+    return false;
+  }
+  // A drive without permissions (FAT) cannot have them; the installation goes on.
+  if (how.unprotected) AppendLog("无法设置安装目录的权限！");
+  return true;
+}
+
+}  // namespace
+
+bool LinksMissing() { return linksMissing; }
+
+bool InstallFiles() {
+  InstallUndo undo;
+  // A copy running from the chosen target would hold its files.
+  if (!StopProgramsIn({InstallDir})) return false;
+  if (LeftMidway(undo)) return false;
+  // Nothing is created below a link: it would carry the whole installation elsewhere.
+  const Result noLinks = RefuseLinksOnTheWay(InstallDir);
+  if (!noLinks) {
+    FailInstall("安装目录不安全！", "安装目录经过符号链接或连接点，无法安装！", noLinks);
+    return false;
+  }
+  const bool existed = IsDirectory(InstallDir);
+  const bool createdFolder = !existed || OurInstallationCreated(InstallDir);
+  const bool keepsPermissions = VolumeKeepsPermissions(InstallDir);
+  ProgramSecurity security;
+  const Result built = security.Build();
+  if (!built) {
+    if (keepsPermissions) {
+      FailInstall("无法设置安装目录的权限！", "无法设置安装目录的权限！", built);
+      return false;
+    }
+    AppendLog("无法设置安装目录的权限！");
+    LogCause(built);
+  }
+  if (!existed && !CreateInstallFolder(undo, security, keepsPermissions)) return false;
+  const Result checked = InstallFolder().Open(InstallDir);
+  if (!checked) {
+    FailAndUndo(undo, "安装目录不安全！", "安装目录不安全，无法安装！", checked);
+    return false;
+  }
+  if (ReleasedArchive() == INVALID_HANDLE_VALUE) {
+    FailAndUndo(undo, "安装文件丢失！", "安装文件丢失！", Result::Fail("找不到 " + ArchivePath, ERROR_FILE_NOT_FOUND));
+    return false;
+  }
+  AppendLog("【创建安装目录】 完成！");
+  TimedWait(1000);
+  if (LeftMidway(undo)) return false;
+
+  const std::vector<Text> entries = PayloadEntryList();
+  {
+    // The share done shows on this line until the extraction's end has been seen.
+    ExtractionProgress progress("【主文件】 释放文件中！....  ");
+    undo.NoteEntriesBefore(InstallDir, entries);
+    Result extracted = Result::Ok();
+    {
+      WorkSpan span("extract");
+      ZipOptions options;
+      // A folder this run made passes its protection on; in one that was there before (a
+      // typed C:\Games) each new file and folder carries it itself.
+      if (existed) options.security = security.attributes();
+      options.writePiece = InstallPieceWriter();
+      // The window stays alive while the files are written, so that Esc and Exit are seen.
+      options.keepGoing = [&progress](uint64_t done, uint64_t total) {
+        return progress.KeepGoing(done, total) && !LeaveRequested();
+      };
+      extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options);
+    }
+    if (LeftMidway(undo)) return false;
+    if (!extracted) {
+      FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", extracted);
+      return false;
+    }
+    TimedWait(1000);
+    if (LeftMidway(undo)) return false;
+  }
+  AppendLog("【主文件】 解压释放完成！");
+  TimedWait(1000);
+  if (LeftMidway(undo)) return false;
+
+  Result registered = Result::Ok();
+  {
+    WorkSpan span("register");
+    undo.NoteRegistrationBegun();
+    registered = RegisterUninstall(kSuiteVersion, InstallDir, entries, createdFolder);
+  }
+  if (!registered) {
+    // An installation that cannot be uninstalled is not installed.
+    FailAndUndo(undo, "【注册程序】 失败！", "注册程序失败！", registered);
+    return false;
+  }
+  AppendLog("【注册程序】 完成！");
+  TimedWait(1000);
+  if (LeftMidway(undo)) return false;
+
+  std::vector<Text> missing;
+  {
+    WorkSpan span("links");
+    std::vector<Text> made;
+    missing = CreateShortcuts(undo, made);
+    // The uninstaller removes (and reports) only the links that were made.
+    Result recorded = StoreRegistryValue(kRegistryRootLocalMachine, UninstallValuePath(kValueInstalledLinks), made);
+    if (!recorded) {
+      // Without the list the uninstaller looks for all three links, as for an old installation.
+      LogDetail("无法记录已创建的快捷方式");
+      LogCause(recorded);
+    }
+  }
+  if (missing.empty()) AppendLog("【创建快捷方式】 完成！");
+  TimedWait(1000);
+  if (LeftMidway(undo)) return false;
+  linksMissing = !missing.empty();
+  AppendLog(FinalLine(missing));
+  if (!Silent()) PlaySoundBytes(DoneSound);
+  return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,31 @@
+#include "runtime/work_span.h"
+
+#include <windows.h>
+
+namespace lumora {
+namespace {
+
+SpanWatcher g_watcher = nullptr;
+
+long long Ticks() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+}  // namespace
+
+void WatchSpans(SpanWatcher watcher) { g_watcher = watcher; }
+
+WorkSpan::WorkSpan(const char* name) : name_(name) {
+  if (g_watcher) start_ = Ticks();
+}
+
+WorkSpan::~WorkSpan() {
+  if (!g_watcher) return;
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  g_watcher(name_, static_cast<double>(Ticks() - start_) * 1000.0 / static_cast<double>(frequency.QuadPart));
+}
+
+}  // namespace lumora
