@@ -36,8 +36,9 @@ Result CreateLevels(Text& path, std::vector<Text>* created, FolderCreation& how)
 
 }  // namespace
 
-Result EnsureDirectory(Text& path, std::vector<Text>* created) {
+Result EnsureDirectory(Text& path, std::vector<Text>* created, SECURITY_ATTRIBUTES* security) {
   FolderCreation plain;
+  plain.security = security;
   return CreateLevels(path, created, plain);
 }
 

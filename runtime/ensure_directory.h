@@ -15,7 +15,8 @@ namespace lumora {
 // path exists afterwards; otherwise the system's cause for the level that failed.
 // `created`, when given, receives the directories this call created, shortest first, so
 // that a failed installation can take them back.
-Result EnsureDirectory(Text& path, std::vector<Text>* created = nullptr);
+// With `security`, each new level carries it; without, what its parent passes on.
+Result EnsureDirectory(Text& path, std::vector<Text>* created = nullptr, SECURITY_ATTRIBUTES* security = nullptr);
 
 using CreateDirectoryCall = BOOL(WINAPI*)(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 

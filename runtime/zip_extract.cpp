@@ -9,6 +9,7 @@
 #include <unzip.h>
 #include <iowin32.h>
 
+#include "runtime/ensure_directory.h"
 #include "runtime/files.h"
 #include "runtime/result.h"
 #include "runtime/text_ops.h"
@@ -53,18 +54,10 @@ class OpenEntry {
   bool open_;
 };
 
-// Creates path and every missing directory above it; fails with the system's cause when
-// it is no directory afterwards. Prefixes that cannot be created (a drive, a UNC server)
-// are passed over.
+// Creates path and every missing directory above it, each new one with `security`.
 Result CreateDirectoryPath(const Text& path, SECURITY_ATTRIBUTES* security) {
-  for (GbkChar c : GbkChars(path)) {
-    if (!c.Is('\\') || c.pos == 0) continue;
-    const Text prefix(path.str().substr(0, c.pos));
-    if (!IsDirectory(prefix)) CreateDirectoryW(ToWide(prefix).c_str(), security);
-  }
-  if (IsDirectory(path) || CreateDirectoryW(ToWide(path).c_str(), security)) return Result::Ok();
-  const DWORD error = GetLastError();
-  return Result::FromError(error, "无法创建文件夹“" + path + "”");
+  Text directory = path;
+  return EnsureDirectory(directory, nullptr, security);
 }
 
 // "..", and "..." or ". ." which Windows trims to it.

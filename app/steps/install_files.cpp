@@ -70,6 +70,13 @@ bool LeftMidway(const InstallUndo& undo) {
   return true;
 }
 
+// The pause after a step, for a person to follow the log; false when the person left
+// meanwhile (what this run wrote is then taken back and the window closed).
+bool PauseUnlessLeft(const InstallUndo& undo) {
+  TimedWait(1000);
+  return !LeftMidway(undo);
+}
+
 // Each link is checked; a failed one is logged by name and the installation goes on.
 // Returns the labels of the links that could not be made; those made are noted for the
 // undo (when they are new) and in `made`.
@@ -180,8 +187,7 @@ bool InstallFiles() {
     return false;
   }
   AppendLog("【创建安装目录】 完成！");
-  TimedWait(1000);
-  if (LeftMidway(undo)) return false;
+  if (!PauseUnlessLeft(undo)) return false;
 
   const std::vector<Text> entries = PayloadEntryList();
   {
@@ -207,12 +213,10 @@ bool InstallFiles() {
       FailAndUndo(undo, "释放安装文件失败！", "释放安装文件失败！", extracted);
       return false;
     }
-    TimedWait(1000);
-    if (LeftMidway(undo)) return false;
+    if (!PauseUnlessLeft(undo)) return false;
   }
   AppendLog("【主文件】 解压释放完成！");
-  TimedWait(1000);
-  if (LeftMidway(undo)) return false;
+  if (!PauseUnlessLeft(undo)) return false;
 
   Result registered = Result::Ok();
   {
@@ -226,8 +230,7 @@ bool InstallFiles() {
     return false;
   }
   AppendLog("【注册程序】 完成！");
-  TimedWait(1000);
-  if (LeftMidway(undo)) return false;
+  if (!PauseUnlessLeft(undo)) return false;
 
   std::vector<Text> missing;
   {
@@ -243,8 +246,7 @@ bool InstallFiles() {
     }
   }
   if (missing.empty()) AppendLog("【创建快捷方式】 完成！");
-  TimedWait(1000);
-  if (LeftMidway(undo)) return false;
+  if (!PauseUnlessLeft(undo)) return false;
   linksMissing = !missing.empty();
   AppendLog(FinalLine(missing));
   if (!Silent()) PlaySoundBytes(DoneSound);
