@@ -9,7 +9,7 @@
 #include "assets/assets.h"
 #include "record/installation_record.h"
 #include "record/suite_contract.h"
-#include "runtime/com_automation.h"
+#include "runtime/folder_size.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
 #include "runtime/text_ops.h"
@@ -78,41 +78,6 @@ Text LocalDateText() {
 }
 
 }  // namespace
-
-int64_t SumFileSizes(const Text& dir) {
-  const Text base = WithTrailingBackslash(dir);
-  WIN32_FIND_DATAW entry;
-  FindHandle find(FindFirstFileW(ToWide(base + "*").c_str(), &entry));
-  if (!find) return 0;
-  int64_t total = 0;
-  do {
-    const Text name = FromWideZ(entry.cFileName);
-    if (name == "." || name == "..") continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // A junction leads elsewhere; its target is not part of this folder.
-      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) total += SumFileSizes(base + name);
-    } else {
-      total += (static_cast<int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    }
-  } while (FindNextFileW(find.get(), &entry));
-  return total;
-}
-
-int64_t GetFolderSize(const Text& dir) {
-  HRESULT init = CoInitialize(nullptr);
-  int64_t size = -1;
-  {
-    ComObject fileSystem;
-    if (ComCreateObject(fileSystem, "scripting.FileSystemObject")) {
-      ComObject folder = ComCallMethod(fileSystem, "GetFolder", {dir});
-      Variant value = ComReadProperty(folder, "Size");
-      // Wine's scripting runtime cannot read a folder's Size (a stub); count the files.
-      size = value.empty() ? SumFileSizes(dir) : RealToInt64(VariantToNumber(value));
-    }
-  }
-  if (SUCCEEDED(init)) CoUninitialize();
-  return size;
-}
 
 Result RegisterUninstall(const Text& version, const Text& dir, const std::vector<Text>& entries,
                          bool createdFolder) {

@@ -1,6 +1,5 @@
 // The suite's entry in Windows' list of installed programs.
 #pragma once
-#include <cstdint>
 #include <vector>
 
 #include "runtime/result.h"
@@ -13,12 +12,5 @@ namespace lumora {
 // Stops at the first value that cannot be written and says which and why.
 Result RegisterUninstall(const Text& version, const Text& dir, const std::vector<Text>& entries,
                          bool createdFolder);
-
-// Bytes in `dir` and below, through the scripting runtime's folder object; -1 when that
-// object cannot be created.
-int64_t GetFolderSize(const Text& dir);
-
-// Bytes of every file in `dir` and below, counted by walking the directory tree.
-int64_t SumFileSizes(const Text& dir);
 
 }  // namespace lumora
