@@ -45,7 +45,6 @@ UnitLayout Unit(uint32_t kind, uint32_t number, const char* name, int left, int 
 
 // The start sound goes with the window's first appearance: it starts on the first pass
 // of the message loop, once the window is on screen, rather than before it is shown.
-constexpr UINT_PTR kStartSoundTimer = 66;  // the caret timer is 64, the state pictures' 65
 
 void CALLBACK PlayStartSound(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);

@@ -6,6 +6,12 @@
 
 namespace lumora {
 
+// The main window's timers, one number each: SetTimer with a number the window already
+// uses replaces that timer. The skin's caret timer is 64.
+constexpr uintptr_t kStatePicturesTimer = 65;
+constexpr uintptr_t kStartSoundTimer = 66;
+constexpr uintptr_t kAfterInstallPicturesTimer = 67;
+
 constexpr uint32_t kMainWindow = 0x52010001;
 // Controls, by the numbers the window operations take.
 constexpr uint32_t kZipControl = 0x16010114;    // ZIP压缩1

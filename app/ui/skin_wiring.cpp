@@ -47,11 +47,9 @@ void SkinButton(uint32_t control, ByteSpan normal, std::optional<ByteSpan> hover
 
 // The hover and pressed pictures of Next and Exit show only under the pointer: decoded
 // once the window is up (the first pass of its message loop), not before its first frame.
-constexpr UINT_PTR kStatePicturesTimer = 65;  // the caret timer is 64
 
 // Next's pictures for after the installation, decoded in a quiet moment of their own:
 // decoding them when they are due would keep the window from answering at the end.
-constexpr UINT_PTR kAfterInstallPicturesTimer = 66;
 
 void CALLBACK DecodeAfterInstallPictures(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
