@@ -27,6 +27,13 @@ const wchar_t* BenchLogPath() {
 void WriteSpan(const char* name, double milliseconds) {
   const wchar_t* path = BenchLogPath();
   if (!path) return;
+  // A log line's refresh is followed by one present of the same frame alone, at the same
+  // moment: a present costs more while the window's stage opens (pictures, sound) than
+  // in a quiet moment, and the two are compared.
+  if (lstrcmpA(name, "refresh") == 0 && KeptWindow && LastFrame) {
+    WorkSpan span("refresh_present");
+    PresentLayered(KeptWindow, LastFrame.get());
+  }
   char line[96];
   const int n = std::snprintf(line, sizeof line, "%s %.3f\r\n", name, milliseconds);
   FileHandle log(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));

@@ -79,12 +79,16 @@ bool HandChildrenToLayeredProcs(HWND window) {
 void PngWindow::Refresh() {
   if (!IsWindow(window_)) return;
   HandChildrenToLayeredProcs(window_);
+  children_handed_at_ = SkinPropertyWrites;
   ComposeWindow(window_);
 }
 
 void PngWindow::RefreshChild(HWND child) {
   if (!IsWindow(window_)) return;
-  if (HandChildrenToLayeredProcs(window_) || !IsWindow(child) || GetParent(child) != window_) {
+  // A child skinned since the last walk has written its properties; none written: none new.
+  const bool joined = children_handed_at_ != SkinPropertyWrites && HandChildrenToLayeredProcs(window_);
+  children_handed_at_ = SkinPropertyWrites;
+  if (joined || !IsWindow(child) || GetParent(child) != window_) {
     ComposeWindow(window_);
     return;
   }

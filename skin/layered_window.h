@@ -4,6 +4,8 @@
 // timer, and the switch of the skinned children to their layered procedures (Refresh).
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -51,6 +53,9 @@ class PngWindow {
 
  private:
   HWND window_ = nullptr;
+  // SkinPropertyWrites when the children were last handed to their layered procedures;
+  // ~0: not yet. A log line's refresh then skips the walk.
+  uint64_t children_handed_at_ = ~uint64_t{0};
 };
 
 // Every 500 ms: shows LastFrame again on FocusWindow with the caret line drawn or left

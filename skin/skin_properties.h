@@ -42,7 +42,13 @@ enum ControlKind : int {
 // Colour value meaning "none" for a background or a border.
 constexpr int32_t kNoColor = -1;
 
+// Counts the skin properties written so far. Under Wine each property read is a call to
+// the window server: a walk over a window's children that found nothing to change need
+// not read them again until some property was written.
+inline uint64_t SkinPropertyWrites = 0;
+
 inline void SetSkinProperty(HWND window, const char* name, INT_PTR value) {
+  ++SkinPropertyWrites;
   SetPropA(window, name, reinterpret_cast<HANDLE>(value));
 }
 inline INT_PTR GetSkinProperty(HWND window, const char* name) {
