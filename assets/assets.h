@@ -1,16 +1,19 @@
-// The constants built into the installer: the payload archive, the window's pictures and
-// sounds, and its fixed texts. All are read-only bytes inside the executable and are never
-// freed. Every constant is followed in memory by a zero byte (not counted in its size), so
+// The constants built into the installer: the window's pictures and sounds, its fixed
+// texts and the seal of the payload archive. All are read-only bytes inside the executable
+// and are never freed. Every constant is followed in memory by a zero byte (not counted in its size), so
 // the GBK texts can also be passed on as C strings.
 #pragma once
 #include <cstddef>
 
 #include "runtime/byte_set.h"
+#include "runtime/image_tail.h"
 
 namespace lumora {
 
-// The suite's files: a ZIP archive written to the temporary directory and extracted.
-extern const ByteSpan PayloadArchive;
+// The suite's files: a ZIP archive written to the temporary directory and extracted. It
+// is appended to the program's file behind the image (read with ImageTailReader); the
+// image holds its length and SHA-256. Size 0: built without one.
+extern const TailSeal PayloadArchive;
 
 // Sounds: RIFF WAVE, PCM, mono, 44,100 Hz, 16 bit.
 extern const ByteSpan StartSound;   // window created

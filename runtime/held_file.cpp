@@ -1,6 +1,8 @@
 #include "runtime/held_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "runtime/files.h"
 #include "runtime/wide_text.h"
@@ -12,6 +14,19 @@ constexpr size_t kSlice = 1024 * 1024;  // a few milliseconds of writing
 }  // namespace
 
 Result HeldFile::CreateNew(const Text& path, ByteSpan data, const std::function<void()>& betweenSlices) {
+  size_t given = 0;
+  return CreateNew(
+      path,
+      [&](uint8_t* buffer, size_t capacity, size_t* filled) {
+        *filled = std::min(capacity, data.size - given);
+        if (*filled > 0) memcpy(buffer, data.data + given, *filled);
+        given += *filled;
+        return Result::Ok();
+      },
+      betweenSlices);
+}
+
+Result HeldFile::CreateNew(const Text& path, const SliceSource& source, const std::function<void()>& betweenSlices) {
   Release();
   path_ = path;
   // DELETE: removed through this handle at the end. Sharing read only: nobody else may
@@ -19,23 +34,24 @@ Result HeldFile::CreateNew(const Text& path, ByteSpan data, const std::function<
   handle_.reset(CreateFileW(ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle_) return Result::FromLastError("无法创建文件 " + path);
-  for (size_t offset = 0; offset < data.size; offset += kSlice) {
-    if (offset > 0 && betweenSlices) {
+  std::vector<uint8_t> slice(kSlice);
+  for (bool first = true;; first = false) {
+    size_t filled = 0;
+    Result step = source(slice.data(), slice.size(), &filled);
+    if (step && filled == 0) return Result::Ok();
+    if (step && !first && betweenSlices) {
       betweenSlices();
       // Let go of meanwhile (the run ended and removed it): nothing more to write.
       if (!handle_) return Result::Fail("写入文件 " + path + " 时已停止", ERROR_CANCELLED);
     }
-    const ByteSpan slice(data.data + offset, std::min(kSlice, data.size - offset));
-    const Result written = WriteAll(handle_.get(), slice, "无法写入文件 " + path);
-    if (!written) {
+    if (step) step = WriteAll(handle_.get(), ByteSpan(slice.data(), filled), "无法写入文件 " + path);
+    if (!step) {
       const Result removed = Remove();
       if (!removed)
-        return Result::Fail(written.message() + "（未写完的文件无法删除：" + removed.message() + "）",
-                            written.code());
-      return written;
+        return Result::Fail(step.message() + "（未写完的文件无法删除：" + removed.message() + "）", step.code());
+      return step;
     }
   }
-  return Result::Ok();
 }
 
 Result HeldFile::Remove() {

@@ -26,6 +26,13 @@ class HeldFile {
   // messages; the file is held from the first byte, so a run ended meanwhile removes it.
   Result CreateNew(const Text& path, ByteSpan data, const std::function<void()>& betweenSlices = {});
 
+  // Fills the buffer with the file's next bytes (at most `capacity`), `*filled` their
+  // count; 0: all were given.
+  using SliceSource = std::function<Result(uint8_t* buffer, size_t capacity, size_t* filled)>;
+  // The same, the bytes taken from `source` a megabyte at a time. A failure of the source
+  // removes the file, as a failed write does.
+  Result CreateNew(const Text& path, const SliceSource& source, const std::function<void()>& betweenSlices = {});
+
   bool held() const { return handle_.valid(); }
   HANDLE handle() const { return handle_.get(); }
   const Text& path() const { return path_; }

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <objbase.h>
+#include <wincrypt.h>
 #include <utility>
 
 namespace lumora {
@@ -76,6 +77,17 @@ struct GlobalMemoryTraits {
   static void Close(HGLOBAL h) { GlobalFree(h); }
 };
 
+struct CryptProviderTraits {  // CryptAcquireContext
+  static HCRYPTPROV Invalid() { return 0; }
+  static bool Valid(HCRYPTPROV h) { return h != 0; }
+  static void Close(HCRYPTPROV h) { CryptReleaseContext(h, 0); }
+};
+struct CryptHashTraits {  // CryptCreateHash
+  static HCRYPTHASH Invalid() { return 0; }
+  static bool Valid(HCRYPTHASH h) { return h != 0; }
+  static void Close(HCRYPTHASH h) { CryptDestroyHash(h); }
+};
+
 using KernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using FileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
 using FindHandle = UniqueHandle<HANDLE, FindHandleTraits>;
@@ -87,6 +99,8 @@ using Pen = UniqueHandle<HPEN, GdiObjectTraits<HPEN>>;
 using Font = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using GlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
+using CryptProvider = UniqueHandle<HCRYPTPROV, CryptProviderTraits>;
+using CryptHash = UniqueHandle<HCRYPTHASH, CryptHashTraits>;
 
 // GetDC (client area) or GetWindowDC (whole window, frame included) with ReleaseDC:
 // the release needs the window as well.

@@ -7,6 +7,7 @@
 #include "app/ui/timed_wait.h"
 #include "assets/assets.h"
 #include "runtime/held_file.h"
+#include "runtime/image_tail.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
 #include "runtime/random_letters.h"
@@ -26,8 +27,14 @@ bool ReleaseArchive() {
   Result released = Result::Fail("no attempt");
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (attempt > 0) ArchivePath = JoinPath(ParentFolder(ArchivePath), RandomLetters(16, 2) + ".zip");
-    // Between slices the window handles its messages: a large suite takes seconds to write.
-    released = archive.CreateNew(ArchivePath, PayloadArchive, [] { ProcessEvents(); });
+    // Read from the program's file behind its image, checked against the image's seal;
+    // between slices the window handles its messages: a large suite takes seconds.
+    ImageTailReader payload;
+    released = payload.Open(PayloadArchive);
+    if (!released) break;
+    released = archive.CreateNew(
+        ArchivePath, [&](uint8_t* buffer, size_t capacity, size_t* filled) { return payload.Read(buffer, capacity, filled); },
+        [] { ProcessEvents(); });
     if (released || released.code() != ERROR_FILE_EXISTS) break;
     LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
   }

@@ -13,6 +13,7 @@ as GBK with CRLF lines and without a final line break. "{ForumUrl}" in a text be
 forum address.
 """
 import argparse
+import hashlib
 import os
 import struct
 import sys
@@ -176,9 +177,23 @@ def c_string(path):
     return path.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def generate(out, blobs, forum_url, variants=()):
+def payload_seal(path):
+    """The appended archive's length and SHA-256, as the C++ initialiser of its TailSeal."""
+    digest = hashlib.sha256()
+    size = 0
+    if path:
+        with open(path, "rb") as f:
+            for piece in iter(lambda: f.read(1 << 20), b""):
+                digest.update(piece)
+                size += len(piece)
+    return f"{{{size}ull, {{{', '.join(str(b) for b in digest.digest())}}}}}"
+
+
+def generate(out, blobs, forum_url, variants=(), seal=None):
     """blobs: list of (name, file path, size). Two files: the bytes and the constants.
-    variants: (constant, picture name, percent) of the scaled pictures among the blobs."""
+    variants: (constant, picture name, percent) of the scaled pictures among the blobs.
+    seal: the payload archive's TailSeal initialiser (the archive itself is appended to
+    the linked program, not embedded)."""
     asm = ['.section .rdata,\\"dr\\"\\n']
     for name, path, _ in blobs:
         sym = f"LUMORA_SYMBOL(\"lumora_blob_{name}\")"
@@ -199,7 +214,8 @@ def generate(out, blobs, forum_url, variants=()):
         # One entry more than counted: an array cannot be empty.
         f"const PictureVariant PictureVariants[] = {{\n{table}    {{nullptr, 0, ByteSpan()}},\n}};\n"
         f"const size_t PictureVariantCount = {len(variants)};\n\n"
-        f'const char ForumUrl[] = "{c_string(forum_url)}";\n\n}}  // namespace lumora\n')
+        f'const char ForumUrl[] = "{c_string(forum_url)}";\n\n'
+        f"const TailSeal PayloadArchive = {seal or payload_seal('')};\n\n}}  // namespace lumora\n")
     write_if_changed(os.path.join(out, "asset_blobs.cpp"), blob_cpp)
     write_if_changed(os.path.join(out, "asset_spans.cpp"), spans_cpp)
 
@@ -258,13 +274,8 @@ def main():
         path = os.path.join(args.out, name + ".gbk")
         write_if_changed(path, data)
         blobs.append((name, os.path.abspath(path)))
-    if args.payload:
-        blobs.append(("PayloadArchive", os.path.abspath(args.payload)))
-    else:
-        path = os.path.join(args.out, "NoPayload.bin")
-        write_if_changed(path, b"")
-        blobs.append(("PayloadArchive", os.path.abspath(path)))
-    generate(args.out, [(n, p, os.path.getsize(p)) for n, p in blobs], forum_url, variants)
+    generate(args.out, [(n, p, os.path.getsize(p)) for n, p in blobs], forum_url, variants,
+             payload_seal(args.payload))
     return 0
 
 

@@ -152,16 +152,5 @@ TEST(BuiltInTexts, IntroTextIsWrappedGbkNamingTheForum) {
   ExpectZeroAfter("IntroText", IntroText);
 }
 
-TEST(BuiltInArchive, IsAZipWithoutComment) {
-  if (PayloadArchive.empty()) GTEST_SKIP() << "built without the payload";
-  const uint8_t* b = PayloadArchive.data;
-  const size_t n = PayloadArchive.size;
-  ASSERT_GT(n, 22u);
-  EXPECT_EQ(0, std::memcmp(b, "PK\x03\x04", 4));
-  // End of central directory record as the very last 22 bytes: no archive comment.
-  EXPECT_EQ(0, std::memcmp(b + n - 22, "PK\x05\x06", 4));
-  EXPECT_EQ(0, Little16(b + n - 2));
-}
-
 }  // namespace
 }  // namespace lumora

@@ -1,0 +1,48 @@
+// Data appended to this program's own file behind its image (the built-in suite
+// archive). It is not part of the image: a suite of gigabytes cannot be mapped into a
+// 32-bit process, and a mapped one would occupy its size in memory. It is read from the
+// file a slice at a time instead. The file lies where the person put it, and its name can
+// lead to other bytes than those the program was started from; what is read therefore
+// counts only when its length and SHA-256 match the seal built into the image.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "runtime/result.h"
+#include "runtime/sha256_digest.h"
+#include "runtime/text.h"
+#include "runtime/win_handles.h"
+
+namespace lumora {
+
+struct TailSeal {
+  uint64_t size;
+  Sha256 sha256;
+};
+
+// Where the last section of `module`'s image ends in its file: appended data starts there.
+uint64_t ImageEndInFile(HMODULE module);
+
+class ImageTailReader {
+ public:
+  ImageTailReader() = default;
+  ImageTailReader(const ImageTailReader&) = delete;
+  ImageTailReader& operator=(const ImageTailReader&) = delete;
+
+  // Opens this program's file, positioned at the appended data sealed by `seal`.
+  Result Open(const TailSeal& seal);
+  // The next bytes, at most `capacity`, into `buffer`; `*filled` says how many, 0 once
+  // all were read. The call that reads the last of them fails when the digest differs
+  // from the seal's: whatever was done with the bytes must then be undone.
+  Result Read(uint8_t* buffer, size_t capacity, size_t* filled);
+
+ private:
+  FileHandle file_;
+  Text path_;
+  TailSeal seal_ = {};
+  uint64_t left_ = 0;
+  Sha256Digest digest_;
+};
+
+}  // namespace lumora
