@@ -1,8 +1,8 @@
 """What the installer may and may not touch, tried as a person would: a registered folder
 that holds none of our programs, a typed folder with a person's files in it through
 install, upgrade and uninstall, typed paths it must refuse, folders holding another
-program's files of our names, a damaged archive and an
-extraction that fails half-way. Nothing of the person's is ever removed or changed, and
+program's files of our names, a damaged archive, an installer file changed after it was
+built and an extraction that fails half-way. Nothing of the person's is ever removed or changed, and
 a failure is never reported as success."""
 import os
 import re
@@ -10,6 +10,8 @@ import sys
 import zipfile
 
 import winebench
+sys.path.insert(0, os.path.join(os.environ.get("LUMORA_SOURCE_DIR", "."), "tools"))
+from attach_payload import image_end  # noqa: E402
 from installer_driver import (EXE, READY, Installer, archives_in_temp, log_files_in_temp, payload_entries,
                               read_log_file, register_old_version, registry_values, temp_dir, to_state1)
 
@@ -228,6 +230,39 @@ def failed_installation(display, exe, prepare, cause_part):
         assert "释放安装文件失败！" in log and "原因：" in log and cause_part in log, log
 
 
+def changed_installer_file(display):
+    """The installer's file as someone may leave it where the person keeps it: one byte of
+    the suite's archive behind the image changed, or the archive cut short. The archive
+    counts only when it matches the seal built into the image: the error box says so,
+    exit code 2, no archive left in the temporary folder, nothing installed or registered."""
+    with open(EXE, "rb") as f:
+        data = f.read()
+    start = image_end(data)
+    middle = (start + len(data)) // 2
+    changed = data[:middle] + bytes([data[middle] ^ 0x01]) + data[middle + 1:]
+    for what, content in (("a byte changed", changed), ("cut short", data[:-4096])):
+        with winebench.Prefix() as prefix:
+            exe = prefix.drive_c("Downloads", "LumoraSetup.exe")
+            os.makedirs(os.path.dirname(exe))
+            with open(exe, "wb") as f:
+                f.write(content)
+            inst = Installer(prefix, display, exe=exe)
+            try:
+                inst.wait_until(lambda: inst.state()["next"], "Next enabled")
+                inst.click("next")
+                title, text = inst.wait_until(inst.box, f"the error box ({what})")
+                assert title == "错误", (what, title)
+                assert text.partition("\n")[0].strip() == "释放安装文件失败！", (what, text)
+                assert "校验值不符" in text, (what, text)
+                inst.probe("box-ok")
+                assert inst.wait_exit(30) == 2, what
+            finally:
+                inst.kill()
+            assert archives_in_temp(prefix) == [], what
+            assert registry_values(prefix) == {}, what
+            assert not os.path.exists(prefix.unix_path(DEFAULT_DIR)), what
+
+
 def windows_path(prefix, unix_path):
     return "C:\\" + os.path.relpath(unix_path, prefix.drive_c()).replace("/", "\\")
 
@@ -303,7 +338,8 @@ def main():
         failed_installation(display, DAMAGED_EXE, nothing_there, "Lumora.ini")
         failed_installation(display, DAMAGED_EXE, a_persons_file, "Lumora.ini")
         swapped_temporary_folder(display)
-    print("6 scenarios passed")
+        changed_installer_file(display)
+    print("7 scenarios passed")
     return 0
 
 

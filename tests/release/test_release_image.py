@@ -1,10 +1,14 @@
 """The shipped LumoraSetup.exe read as a file: what it carries and what it must not.
 Argument: the 32-bit product exe (its debug file, LumoraSetup.debug, lies beside it)."""
 import os
+import hashlib
 import re
 import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from attach_payload import image_end  # noqa: E402
 
 OBJDUMP = "i686-w64-mingw32-objdump"
 ALLOWED_IMPORTS = {"kernel32", "user32", "gdi32", "advapi32", "ole32", "oleaut32", "shell32",
@@ -116,6 +120,20 @@ def check_release_form(image, debug_path):
           ".debug_info" in [name for name, *_ in kept.sections] and kept.symbol_count > 0)
 
 
+def check_appended_archive(image):
+    """The suite's archive lies right behind the image (before a signature, if any): a ZIP
+    file without comment, whose length and SHA-256 the image holds side by side."""
+    start = image_end(image.data)
+    signature_at, signature_size = image.directories[4] if len(image.directories) > 4 else (0, 0)
+    end = signature_at if signature_size else len(image.data)
+    archive = image.data[start:end]
+    check("a ZIP archive follows the image", archive[:4] == b"PK\x03\x04", archive[:4])
+    check("the archive ends with its directory and has no comment",
+          archive[-22:-18] == b"PK\x05\x06" and archive[-2:] == b"\0\0")
+    seal = struct.pack("<Q", len(archive)) + hashlib.sha256(archive).digest()
+    check("the image holds the archive's length and SHA-256", image.data[:start].count(seal) == 1)
+
+
 def main():
     path = sys.argv[1]
     with open(path, "rb") as f:
@@ -126,6 +144,7 @@ def main():
     check_imports(path)
     check_load_config(image)
     check_release_form(image, os.path.splitext(path)[0] + ".debug")
+    check_appended_archive(image)
     print(f"{len(passed)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
