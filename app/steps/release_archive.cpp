@@ -32,6 +32,7 @@ bool ReleaseArchive() {
     ImageTailReader payload;
     released = payload.Open(PayloadArchive);
     if (!released) break;
+    ProcessEvents();  // starting the digest loads the system's provider: some milliseconds
     released = archive.CreateNew(
         ArchivePath, [&](uint8_t* buffer, size_t capacity, size_t* filled) { return payload.Read(buffer, capacity, filled); },
         [] { ProcessEvents(); });
