@@ -28,7 +28,8 @@ function(lumora_finish_release_exe target)
   # Signed last: the signature covers the finished image.
   lumora_sign_after_build(${target})
   # A change to the script redoes the link, and so the steps above.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/set_load_config.py)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/set_load_config.py
+    ${CMAKE_SOURCE_DIR}/tools/pe_checksum.py)
 endfunction()
 
 # lumora_attach_payload(target archive): the installer's payload archive goes behind its
@@ -41,5 +42,6 @@ function(lumora_attach_payload target archive)
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --strip-all --long-section-names disable ${exe}
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/attach_payload.py ${exe} ${archive}
     VERBATIM)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/attach_payload.py ${archive})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/attach_payload.py
+    ${CMAKE_SOURCE_DIR}/tools/pe_checksum.py ${archive})
 endfunction()

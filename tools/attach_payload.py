@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Appends the payload archive to a linked installer, right behind its image's last
-section, where the program reads it (its length and SHA-256 are built into the image).
+section, where the program reads it (its length and SHA-256 are built into the image),
+and brings the header checksum up to date.
 The program must end there: a stripped image, not yet signed; the signature, added
 afterwards, then covers the archive too."""
 import struct
 import sys
+
+from pe_checksum import update_checksum
 
 
 def image_end(data):
@@ -39,6 +42,7 @@ def main():
     with open(exe, "ab") as out, open(archive, "rb") as f:
         for piece in iter(lambda: f.read(1 << 20), b""):
             out.write(piece)
+    update_checksum(exe)  # the header's checksum covers the whole file
     return 0
 
 

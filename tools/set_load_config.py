@@ -8,6 +8,8 @@ Usage: set_load_config.py IMAGE"""
 import struct
 import sys
 
+from pe_checksum import update_checksum
+
 LOAD_CONFIG = 10
 I386, AMD64 = 0x14C, 0x8664
 # Per machine: the symbol's name in the COFF table, and how far the structure must reach:
@@ -30,7 +32,6 @@ class Image:
         self.symbols_at, self.symbol_count, optional_size = struct.unpack_from("<IIH", data, coff + 8)
         optional = coff + 20
         wide = struct.unpack_from("<H", data, optional)[0] == 0x20B
-        self.checksum_at = optional + 64
         self.directories_at = optional + (112 if wide else 96)
         if self.u32(optional + (108 if wide else 92)) <= LOAD_CONFIG:
             raise SystemExit("the image has no room for a load-configuration directory")
@@ -67,14 +68,6 @@ class Image:
                 return offset + rva - address
         raise SystemExit(f"RVA {rva:#x} is in no section")
 
-    def update_checksum(self):
-        struct.pack_into("<I", self.data, self.checksum_at, 0)
-        padded = self.data + b"\0" * (len(self.data) % 2)
-        total = sum(memoryview(padded).cast("H"))
-        while total >> 16:
-            total = (total & 0xFFFF) + (total >> 16)
-        struct.pack_into("<I", self.data, self.checksum_at, total + len(self.data))
-
 
 def main(path):
     with open(path, "rb") as f:
@@ -87,9 +80,9 @@ def main(path):
         raise SystemExit(f"_load_config_used is {size} bytes: too short for DependentLoadFlags")
     directory_size = X86_DIRECTORY_SIZE if image.machine == I386 else size
     struct.pack_into("<II", image.data, image.directories_at + 8 * LOAD_CONFIG, rva, directory_size)
-    image.update_checksum()
     with open(path, "r+b") as f:
         f.write(image.data)
+    update_checksum(path)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from attach_payload import image_end  # noqa: E402
+from pe_checksum import pe_checksum  # noqa: E402
 
 OBJDUMP = "i686-w64-mingw32-objdump"
 ALLOWED_IMPORTS = {"kernel32", "user32", "gdi32", "advapi32", "ole32", "oleaut32", "shell32",
@@ -134,6 +135,12 @@ def check_appended_archive(image):
     check("the image holds the archive's length and SHA-256", image.data[:start].count(seal) == 1)
 
 
+def check_header_checksum(path, image):
+    """Written after the archive was appended: it covers the whole file."""
+    expected, at = pe_checksum(path)
+    check("header checksum matches the file", image.u32(at) == expected, f"{image.u32(at):#x} != {expected:#x}")
+
+
 def main():
     path = sys.argv[1]
     with open(path, "rb") as f:
@@ -145,6 +152,7 @@ def main():
     check_load_config(image)
     check_release_form(image, os.path.splitext(path)[0] + ".debug")
     check_appended_archive(image)
+    check_header_checksum(path, image)
     print(f"{len(passed)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
