@@ -54,10 +54,10 @@ def main():
     ours, baseline = float(values["ours_ms"]), float(values["baseline_ms"])
     peak, exe_size = int(values["peak_ws"]), os.path.getsize(LARGE_EXE)
     print(f"  stages 0 and 1 took {took:.1f} s, {values['pings']} rounds of pings")
-    # The exe is mapped whole from the start (under Wine its sections are read in at load):
-    # the rest is the process itself, the same for any suite when nothing copies the payload.
+    # The suite's archive follows the image in the exe's file and is read in slices: the
+    # peak is the process itself, the same for any size of suite.
     print(f"  peak working set {peak / 2**20:.1f} MB, exe {exe_size / 2**20:.1f} MB,"
-          f" ratio {peak / exe_size:.3f}, above the exe {(peak - exe_size) / 2**20:.1f} MB")
+          f" ratio {peak / exe_size:.3f}")
     print(f"responsiveness: ours={ours:.1f}ms baseline={baseline:.1f}ms ratio={ours / baseline:.2f}")
     return 0
 
