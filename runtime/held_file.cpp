@@ -15,7 +15,7 @@ constexpr size_t kSlice = 1024 * 1024;  // a few milliseconds of writing
 
 Result HeldFile::CreateNew(const Text& path, ByteSpan data, const std::function<void()>& betweenSlices) {
   size_t given = 0;
-  return CreateNew(
+  return CreateFromSource(
       path,
       [&](uint8_t* buffer, size_t capacity, size_t* filled) {
         *filled = std::min(capacity, data.size - given);
@@ -23,10 +23,15 @@ Result HeldFile::CreateNew(const Text& path, ByteSpan data, const std::function<
         given += *filled;
         return Result::Ok();
       },
-      betweenSlices);
+      std::max<size_t>(1, std::min(kSlice, data.size)), betweenSlices);
 }
 
 Result HeldFile::CreateNew(const Text& path, const SliceSource& source, const std::function<void()>& betweenSlices) {
+  return CreateFromSource(path, source, kSlice, betweenSlices);
+}
+
+Result HeldFile::CreateFromSource(const Text& path, const SliceSource& source, size_t sliceSize,
+                                  const std::function<void()>& betweenSlices) {
   Release();
   path_ = path;
   // DELETE: removed through this handle at the end. Sharing read only: nobody else may
@@ -34,7 +39,7 @@ Result HeldFile::CreateNew(const Text& path, const SliceSource& source, const st
   handle_.reset(CreateFileW(ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle_) return Result::FromLastError("无法创建文件 " + path);
-  std::vector<uint8_t> slice(kSlice);
+  std::vector<uint8_t> slice(sliceSize);
   for (bool first = true;; first = false) {
     size_t filled = 0;
     Result step = source(slice.data(), slice.size(), &filled);

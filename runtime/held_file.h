@@ -44,6 +44,10 @@ class HeldFile {
   void Release() { handle_.reset(); }
 
  private:
+  // Slices of at most `sliceSize` bytes (a small file needs no megabyte of buffer).
+  Result CreateFromSource(const Text& path, const SliceSource& source, size_t sliceSize,
+                          const std::function<void()>& betweenSlices);
+
   FileHandle handle_;
   Text path_;
 };

@@ -33,9 +33,10 @@ bool ReleaseArchive() {
     released = payload.Open(PayloadArchive);
     if (!released) break;
     ProcessEvents();  // starting the digest loads the system's provider: some milliseconds
-    released = archive.CreateNew(
-        ArchivePath, [&](uint8_t* buffer, size_t capacity, size_t* filled) { return payload.Read(buffer, capacity, filled); },
-        [] { ProcessEvents(); });
+    const auto read = [&](uint8_t* buffer, size_t capacity, size_t* filled) {
+      return payload.Read(buffer, capacity, filled);
+    };
+    released = archive.CreateNew(ArchivePath, read, [] { ProcessEvents(); });
     if (released || released.code() != ERROR_FILE_EXISTS) break;
     LogDetail("临时文件 " + ArchivePath + " 已存在，换用新名称");
   }
