@@ -82,7 +82,8 @@ class Installer:
             if value:
                 return value
             if self.proc.poll() is not None:
-                raise AssertionError(f"installer ended while waiting for {what}: {self.proc.output()}")
+                raise AssertionError(f"installer ended (exit {self.proc.poll()}) while waiting for {what}: "
+                                     f"{self.proc.output()} {self.proc.errors()[-3000:]}")
             time.sleep(0.3)
         raise AssertionError(f"timed out waiting for {what}; log: {self.log_text()!r}")
 
@@ -91,8 +92,12 @@ class Installer:
 
     # --- doing -------------------------------------------------------------------
     def click(self, name):
-        code, out = self.probe("rect", name)
-        assert code == 0, f"no control {name}"
+        # Asked again for a moment before giving up: one probe can miss a window that is
+        # there (seen once in some hundred runs, right after start-up, under load).
+        def rect():
+            code, out = self.probe("rect", name)
+            return out if code == 0 else None
+        out = self.wait_until(rect, f"control {name}", timeout=10)
         left, top, right, bottom = map(int, out.split())
         self.display.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2)
         time.sleep(0.1)
