@@ -1,27 +1,13 @@
 #include "runtime/image_tail.h"
 
 #include <algorithm>
-#include <string>
 
+#include "runtime/paths.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
 
 namespace {
-
-// This program's file, at any length of its path.
-std::wstring OwnFilePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n == 0) return std::wstring();
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);  // cut short: ask again with room for more
-  }
-}
 
 Text DamagedTail(const Text& path) {
   return "安装程序文件已被更改或不完整，内置的安装文件与它的校验值不符：" + path;
@@ -46,12 +32,11 @@ Result ImageTailReader::Open(const TailSeal& seal) {
   file_.reset();
   seal_ = seal;
   left_ = seal.size;
-  const std::wstring path = OwnFilePath();
-  if (path.empty()) return Result::FromLastError("无法取得安装程序的路径");
-  path_ = FromWide(path);
+  path_ = OwnFile();
+  if (path_.empty()) return Result::FromLastError("无法取得安装程序的路径");
   // Sharing read only: the file cannot be changed while it is read. What it holds is
   // checked against the seal all the same.
-  file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  file_.reset(CreateFileW(ToWide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file_) return Result::FromLastError("无法打开安装程序文件 " + path_);
   const uint64_t start = ImageEndInFile(GetModuleHandleW(nullptr));

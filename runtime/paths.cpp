@@ -112,15 +112,19 @@ Text ParentFolder(const Text& path) {
   return FromWideZ(buffer.c_str());
 }
 
-Text OwnFolder() {
+Text OwnFile() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return Text();
-    if (n < buffer.size()) break;
+    if (n < buffer.size()) return FromWide(buffer.data(), n);
     buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
   }
-  return ParentFolder(FromWideZ(buffer.data()));
+}
+
+Text OwnFolder() {
+  const Text file = OwnFile();
+  return file.empty() ? Text() : ParentFolder(file);
 }
 
 Text FullPath(const Text& path) {

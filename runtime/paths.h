@@ -35,6 +35,8 @@ Text JoinPath(const Text& folder, const Text& name);
 // empty when there is none.
 Text ParentFolder(const Text& path);
 
+// The running program's file, at any length of its path; empty when the system gives none.
+Text OwnFile();
 // The folder of the running program, without a trailing backslash.
 Text OwnFolder();
 
