@@ -264,6 +264,15 @@ int main() {
           std::to_string(renamed) + "\n");
     return write || remove || deleted || renamed ? 1 : 0;
   }
+  if (command == "hold" && argc > 2) {
+    // Another program's handle on the file, sharing reading only, until this one is ended.
+    HANDLE held = CreateFileW(Wide(argv[2]).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (held == INVALID_HANDLE_VALUE) return 1;
+    Print("held\n");
+    Sleep(INFINITE);
+    return 0;
+  }
   if (command == "process" && argc > 2) {
     DWORD pid = ProcessNamed(Wide(argv[2]));
     if (!pid) return 1;
