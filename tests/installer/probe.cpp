@@ -306,14 +306,15 @@ int main() {
     Print(Utf8(target) + "\n");
     return 0;
   }
-  if (command == "box" || command == "box-ok" || command == "dialog-cancel") {
+  if (command == "box" || command == "box-ok" || command == "box-retry" || command == "dialog-cancel") {
     HWND dialog = TopLevel(true);
     if (!dialog) return 1;
     if (command == "box") {
       HWND text = GetDlgItem(dialog, 0xFFFF);  // the message box's text
       Print(WindowText(dialog) + "\n" + (text ? WindowText(text) : std::string()) + "\n");
     } else {
-      PostMessageW(dialog, WM_COMMAND, command == "box-ok" ? IDOK : IDCANCEL, 0);
+      const WPARAM button = command == "box-ok" ? IDOK : command == "box-retry" ? IDRETRY : IDCANCEL;
+      PostMessageW(dialog, WM_COMMAND, button, 0);
     }
     return 0;
   }

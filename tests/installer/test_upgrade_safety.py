@@ -10,7 +10,7 @@ import tempfile
 import time
 
 import winebench
-from installer_driver import (EXE, archives_in_temp, assert_tree_is_payload, probe_exe, read_log_file,
+from installer_driver import (EXE, Installer, archives_in_temp, assert_tree_is_payload, probe_exe, read_log_file,
                               registry_values, user_dir)
 
 LARGE_EXE = os.path.join(os.path.dirname(EXE), "tests", "installer", "large", "LumoraSetup.exe")
@@ -44,8 +44,8 @@ def snapshot(prefix, unix_dir):
     return contents(unix_dir) if os.path.isdir(unix_dir) else None, registry_values(prefix), link_bytes
 
 
-def silent(prefix, exe, *args, timeout=240):
-    proc = winebench.WineProcess(prefix, None, exe, args=["/S", *args])
+def silent(prefix, exe, *args, timeout=240, display=None):
+    proc = winebench.WineProcess(prefix, display, exe, args=["/S", *args])
     return proc.wait(timeout), proc
 
 
@@ -54,17 +54,48 @@ def no_journal(prefix):
     return code != 0
 
 
+def hold(prefix, path, display=None):
+    holder = winebench.WineProcess(prefix, display, probe_exe(), args=["hold", path])
+    deadline = time.time() + 60
+    while "held" not in holder.output():
+        assert holder.poll() is None and time.time() < deadline, holder.output()
+        time.sleep(0.1)
+    return holder
+
+
+def held_file_in_the_window(display):
+    """The box names the file and offers to try again: closing the other program and
+    pressing Retry goes on; the installation folder is proposed for the upgrade."""
+    with winebench.Prefix() as prefix:
+        target = r"C:\Games\Lumora"
+        # With the display: the first program of a prefix starts the services windows need.
+        assert silent(prefix, EXE, "/D=" + target, display=display)[0] == 0
+        unix_dir = prefix.unix_path(target)
+        before = snapshot(prefix, unix_dir)
+        holder = hold(prefix, target + r"\LumoraLang.dll", display)
+        inst = Installer(prefix, display)
+        try:
+            inst.click("next")
+            inst.wait_until(lambda: inst.box() is not None, "the box about the held file")
+            title, text = inst.box()
+            assert "LumoraLang.dll" in text and "重试" in text, text
+            assert snapshot(prefix, unix_dir) == before, "nothing changed while the box is open"
+            holder.kill()
+            inst.probe("box-retry")
+            inst.wait_for_message("选择安装路径！按下一步开始安装！")
+            assert inst.state()["path_text"] == target, inst.state()["path_text"]
+        finally:
+            inst.kill()
+            holder.kill()
+
+
 def held_file_during_an_upgrade():
     with winebench.Prefix() as prefix:
         assert silent(prefix, EXE)[0] == 0
         unix_dir = prefix.unix_path(DEFAULT_DIR)
         before = snapshot(prefix, unix_dir)
-        holder = winebench.WineProcess(prefix, None, probe_exe(), args=["hold", DEFAULT_DIR + r"\LumoraLang.dll"])
+        holder = hold(prefix, DEFAULT_DIR + r"\LumoraLang.dll")
         try:
-            deadline = time.time() + 60
-            while "held" not in holder.output():
-                assert holder.poll() is None and time.time() < deadline, holder.output()
-                time.sleep(0.1)
             code, _ = silent(prefix, EXE, r"/LOG=C:\held.log")
             assert code == EXIT_FILES_HELD, code
             log = read_log_file(prefix.drive_c("held.log"))
@@ -157,10 +188,12 @@ def killed_during_extraction(upgrade):
 def main():
     assert os.path.isfile(LARGE_EXE), LARGE_EXE
     held_file_during_an_upgrade()
+    with winebench.Display() as display:
+        held_file_in_the_window(display)
     small_drive()
     killed_during_extraction(upgrade=False)
     killed_during_extraction(upgrade=True)
-    print("upgrade safety: 4 cases passed")
+    print("upgrade safety: 5 cases passed")
     return 0
 
 
