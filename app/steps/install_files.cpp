@@ -48,15 +48,8 @@ CheckedFolder& InstallFolder() {
   return folder;
 }
 
-// A failure after writing began: take back what this run wrote, then the failure path.
-// What the undo left, each with its cause, for the log file.
-void LogUndoLeft(const InstallUndo& undo) {
-  for (const LeftItem& left : undo.Undo(InstallFolder())) {
-    LogDetail("未能撤销：" + left.path);
-    LogCause(left.cause);
-  }
-}
-
+// A failure after writing began: take back what this run wrote (the old version back
+// in its place), then the failure path.
 void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
   const bool hadOldVersion = !CurrentRun().oldDir.empty();
   const std::vector<LeftItem> left = undo.Undo(InstallFolder());
@@ -100,7 +93,13 @@ bool EnoughRoom() {
 bool LeftMidway(const InstallUndo& undo) {
   if (!LeaveRequested()) return false;
   AppendLog("安装已取消，正在撤销本次安装写入的内容！......");
-  LogUndoLeft(undo);
+  const bool hadOldVersion = !CurrentRun().oldDir.empty();
+  const std::vector<LeftItem> left = undo.Undo(InstallFolder());
+  for (const LeftItem& item : left) {
+    LogDetail("未能撤销：" + item.path);
+    LogCause(item.cause);
+  }
+  if (hadOldVersion && left.empty()) AppendLog("已恢复原来安装的版本！");
   CloseAfterLeaving();
   return true;
 }
@@ -272,6 +271,10 @@ bool InstallFiles() {
   {
     WorkSpan span("register");
     registered = undo.NoteRegistrationBegun();
+    // The old version's key is kept in the journal: the new one starts clean, with no
+    // value of the old one left over.
+    if (registered && CurrentRun().oldRegistration)
+      registered = DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey);
     if (registered) registered = RegisterUninstall(kSuiteVersion, InstallDir, entries, createdFolder);
   }
   if (!registered) {
