@@ -11,6 +11,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "runtime/packed_sound.h"
 
 namespace lumora {
 namespace {
@@ -64,25 +65,34 @@ TEST(BuiltInPictures, ArePngOfTheirSizeWith8BitRgba) {
 
 struct Sound { const char* name; const ByteSpan& bytes; size_t file_bytes; double seconds; };
 
+// The sounds are stored packed; what plays is the wave they unpack to, byte for byte the
+// file they were made from.
 TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
   const Sound sounds[] = {
       {"StartSound", StartSound, 87598, 0.993}, {"ExitSound", ExitSound, 382510, 4.336},
       {"ClickSound", ClickSound, 22056, 0.250}, {"ErrorSound", ErrorSound, 165934, 1.881},
       {"DoneSound", DoneSound, 299566, 3.396},
   };
+  size_t exit_sound_bytes = 0;
   for (const Sound& s : sounds) {
     SCOPED_TRACE(s.name);
-    const uint8_t* b = s.bytes.data;
-    ASSERT_GT(s.bytes.size, 44u);
+    ExpectZeroAfter(s.name, s.bytes);
+    ByteSet unpacked(s.bytes.begin(), s.bytes.end());
+    if (IsPackedSound(s.bytes)) ASSERT_TRUE(UnpackSound(s.bytes, &unpacked));
+    if (kOwnAssets) EXPECT_TRUE(IsPackedSound(s.bytes)) << "ours pack smaller, so they are stored packed";
+    const ByteSpan wave(unpacked);
+    if (&s.bytes == &ExitSound) exit_sound_bytes = wave.size;
+    const uint8_t* b = wave.data;
+    ASSERT_GT(wave.size, 44u);
     EXPECT_EQ(0, std::memcmp(b, "RIFF", 4));
-    EXPECT_EQ(s.bytes.size - 8, Little32(b + 4));
+    EXPECT_EQ(wave.size - 8, Little32(b + 4));
     EXPECT_EQ(0, std::memcmp(b + 8, "WAVE", 4));
     // Walk the chunks: "fmt " first, then "data" reaching exactly to the end.
     size_t pos = 12;
     const uint8_t* fmt = nullptr;
     const uint8_t* data = nullptr;
     uint32_t data_size = 0;
-    while (pos + 8 <= s.bytes.size && !data) {
+    while (pos + 8 <= wave.size && !data) {
       uint32_t size = Little32(b + pos + 4);
       if (std::memcmp(b + pos, "fmt ", 4) == 0) fmt = b + pos + 8;
       if (std::memcmp(b + pos, "data", 4) == 0) { data = b + pos + 8; data_size = size; }
@@ -96,11 +106,10 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     EXPECT_EQ(88200u, Little32(fmt + 8)) << "byte rate";
     EXPECT_EQ(2, Little16(fmt + 12)) << "block align";
     EXPECT_EQ(16, Little16(fmt + 14)) << "bits";
-    ASSERT_LE(data + data_size, b + s.bytes.size);
-    ExpectZeroAfter(s.name, s.bytes);
+    ASSERT_LE(data + data_size, b + wave.size);
     if (!kOwnAssets) continue;
     EXPECT_NEAR(s.seconds, data_size / 2 / 44100.0, 0.005);
-    EXPECT_EQ(s.file_bytes, s.bytes.size);
+    EXPECT_EQ(s.file_bytes, wave.size);
     // Faded at both ends, so starting or stopping it never clicks; and not silent.
     const int16_t* samples = reinterpret_cast<const int16_t*>(data);
     const size_t count = data_size / 2;
@@ -110,7 +119,7 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
     EXPECT_GT(peak, 8000);
   }
-  EXPECT_LT(ExitSound.size, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
+  EXPECT_LT(exit_sound_bytes, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
 }
 
 TEST(BuiltInTexts, TitleLineIsExactGbk) {
