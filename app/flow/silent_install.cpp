@@ -39,7 +39,7 @@ int RunSilentInstall(const SetupOptions& options) {
                                     : TakeTargetFolder(InstallDir, true);
   if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
   if (!InstallationFailed()) Install();
-  RemoveReleasedArchive();
+  CloseReleasedArchive();
   CloseLogFile(InstallationFailed());
   return RunExitCode();
 }

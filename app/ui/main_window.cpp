@@ -113,7 +113,7 @@ void ExitButton_Click() {
 }
 
 void MainWindow_Destroying() {
-  RemoveReleasedArchive();
+  CloseReleasedArchive();
   // Kept when the installation failed: its path is in the error box.
   CloseLogFile(InstallationFailed());
   ExitProgram(RunExitCode());
