@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -63,15 +64,15 @@ TEST(BuiltInPictures, ArePngOfTheirSizeWith8BitRgba) {
   }
 }
 
-struct Sound { const char* name; const ByteSpan& bytes; size_t file_bytes; double seconds; };
+struct Sound { const char* name; const ByteSpan& bytes; size_t file_bytes; double seconds; uLong file_crc; };
 
 // The sounds are stored packed; what plays is the wave they unpack to, byte for byte the
 // file they were made from.
 TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
   const Sound sounds[] = {
-      {"StartSound", StartSound, 87598, 0.993}, {"ExitSound", ExitSound, 382510, 4.336},
-      {"ClickSound", ClickSound, 22056, 0.250}, {"ErrorSound", ErrorSound, 165934, 1.881},
-      {"DoneSound", DoneSound, 299566, 3.396},
+      {"StartSound", StartSound, 87598, 0.993, 0x38d32081}, {"ExitSound", ExitSound, 382510, 4.336, 0x8ade08a3},
+      {"ClickSound", ClickSound, 22056, 0.250, 0xf81d30c4}, {"ErrorSound", ErrorSound, 165934, 1.881, 0xf5593395},
+      {"DoneSound", DoneSound, 299566, 3.396, 0x4b5b0dad},
   };
   size_t exit_sound_bytes = 0;
   for (const Sound& s : sounds) {
@@ -110,6 +111,7 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     if (!kOwnAssets) continue;
     EXPECT_NEAR(s.seconds, data_size / 2 / 44100.0, 0.005);
     EXPECT_EQ(s.file_bytes, wave.size);
+    EXPECT_EQ(s.file_crc, crc32(0, wave.data, static_cast<uInt>(wave.size))) << "the file's bytes exactly";
     // Faded at both ends, so starting or stopping it never clicks; and not silent.
     const int16_t* samples = reinterpret_cast<const int16_t*>(data);
     const size_t count = data_size / 2;
@@ -120,6 +122,37 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     EXPECT_GT(peak, 8000);
   }
   EXPECT_LT(exit_sound_bytes, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
+}
+
+// A damaged packed sound is refused rather than played as noise or read past its end.
+TEST(PackedSounds, DamagedOnesAreRefused) {
+  ASSERT_TRUE(IsPackedSound(ClickSound));
+  const std::string good = Bytes(ClickSound);
+  const uint32_t header = Little32(ClickSound.data + 8);
+  auto with_u32 = [&](size_t at, uint32_t value) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+  };
+  std::string flipped = good;
+  flipped[12 + header + 40] ^= 0x55;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 100)},
+      {"a byte of the samples changed", flipped},
+      {"a header longer than what follows", with_u32(8, static_cast<uint32_t>(good.size()))},
+      {"a wave longer than its samples", with_u32(4, Little32(ClickSound.data + 4) + 2)},
+      {"an odd number of sample bytes", with_u32(4, Little32(ClickSound.data + 4) + 1)},
+      {"a wave of gigabytes", with_u32(4, 0xFFFFFFF0u)},
+  };
+  ByteSet wave;
+  ASSERT_TRUE(UnpackSound(ClickSound, &wave));
+  for (const auto& c : cases) {
+    const ByteSpan bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    EXPECT_FALSE(UnpackSound(bytes, &wave)) << c.what;
+  }
 }
 
 TEST(BuiltInTexts, TitleLineIsExactGbk) {
