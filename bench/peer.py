@@ -125,8 +125,9 @@ def sizes():
     what makensis appends (the compressed suite with the script and its pages)."""
     product = os.path.join(winebench.BUILD_DIR, "LumoraSetup.exe")
     pictures = sum(os.path.getsize(os.path.join(ASSETS, n)) for n in os.listdir(ASSETS) if n.endswith(".png"))
-    sounds = sum(os.path.getsize(os.path.join(ASSETS, n)) for n in os.listdir(ASSETS)
-                 if n.endswith((".wav", ".sound")))
+    # The sounds as built in: packed (assets/generated), each from its wave.
+    generated = os.path.join(winebench.BUILD_DIR, "assets", "generated")
+    sounds = sum(os.path.getsize(os.path.join(generated, n)) for n in os.listdir(generated) if n.endswith(".sound"))
     ours_image, peer_image = image_end(product), image_end(PEER["small"])
     ours = {"pictures": pictures, "sounds": sounds, "code": ours_image - pictures - sounds,
             "archive": os.path.getsize(product) - ours_image}
