@@ -82,6 +82,8 @@ def silent_run(display, exe, archive):
 
 def same_registration(ours, peer):
     """The key's values that differ; the size in KiB may be rounded either way."""
+    if "DisplayName" not in ours or "DisplayName" not in peer:
+        return ["no uninstall key on one side"]
     differ = []
     for name in sorted(set(ours) | set(peer)):
         a, b = ours.get(name), peer.get(name)
