@@ -80,7 +80,9 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     ExpectZeroAfter(s.name, s.bytes);
     ByteSet unpacked(s.bytes.begin(), s.bytes.end());
     if (IsPackedSound(s.bytes)) ASSERT_TRUE(UnpackSound(s.bytes, &unpacked));
-    if (kOwnAssets) EXPECT_TRUE(IsPackedSound(s.bytes)) << "ours pack smaller, so they are stored packed";
+    if (kOwnAssets) {
+      EXPECT_TRUE(IsPackedSound(s.bytes)) << "ours pack smaller, so they are stored packed";
+    }
     const ByteSpan wave(unpacked);
     if (&s.bytes == &ExitSound) exit_sound_bytes = wave.size;
     const uint8_t* b = wave.data;
