@@ -79,7 +79,9 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     SCOPED_TRACE(s.name);
     ExpectZeroAfter(s.name, s.bytes);
     ByteSet unpacked(s.bytes.begin(), s.bytes.end());
-    if (IsPackedSound(s.bytes)) ASSERT_TRUE(UnpackSound(s.bytes, &unpacked));
+    if (IsPackedSound(s.bytes)) {
+      ASSERT_TRUE(UnpackSound(s.bytes, &unpacked));
+    }
     if (kOwnAssets) {
       EXPECT_TRUE(IsPackedSound(s.bytes)) << "ours pack smaller, so they are stored packed";
     }
