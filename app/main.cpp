@@ -9,11 +9,13 @@
 #include "app/ui/skin_wiring.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
+#include "runtime/work_span.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: DLLs loaded from now on come from System32 only.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   using namespace lumora;
+  MarkSinceStart("start_main");
   bool exact = true;
   SetupOptions options = ParseArguments(CommandLineArguments(&exact));
   // /D= is judged on its own value: what was lost elsewhere on the line became "?", and

@@ -45,7 +45,7 @@ int RunSilentInstall(const SetupOptions& options) {
     LogDetail("未能撤销：" + left.path);
     LogCause(left.cause);
   }
-  RemoveReleasedArchive();
+  CloseReleasedArchive();
   CloseLogFile(InstallationFailed());
   return RunExitCode();
 }

@@ -70,7 +70,7 @@ void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxTe
 // whole of the new installation counts.
 bool EnoughRoom() {
   uint64_t needed = 0, free = 0;
-  Result known = ZipUnpackedSize(ReleasedArchive(), ArchivePath, needed);
+  Result known = ZipUnpackedSize(ReleasedArchive(), ReleasedArchiveName(), needed, ReleasedArchiveWindow());
   if (known) known = FreeBytesFor(InstallDir, free);
   if (!known) {
     // The extraction itself will say what is wrong with the archive or the drive.
@@ -233,7 +233,7 @@ bool InstallFiles() {
     return false;
   }
   if (ReleasedArchive() == INVALID_HANDLE_VALUE) {
-    FailAndUndo(undo, "安装文件丢失！", "安装文件丢失！", Result::Fail("找不到 " + ArchivePath, ERROR_FILE_NOT_FOUND));
+    FailAndUndo(undo, "安装文件丢失！", "安装文件丢失！", Result::Fail("找不到 " + ReleasedArchiveName(), ERROR_FILE_NOT_FOUND));
     return false;
   }
   AppendLog("【创建安装目录】 完成！");
@@ -247,6 +247,7 @@ bool InstallFiles() {
     if (extracted) {
       WorkSpan span("extract");
       ZipOptions options;
+      options.within = ReleasedArchiveWindow();
       // A folder this run made passes its protection on; in one that was there before (a
       // typed C:\Games) each new file and folder carries it itself.
       if (existed) options.security = security.attributes();
@@ -255,7 +256,7 @@ bool InstallFiles() {
       options.keepGoing = [&progress](uint64_t done, uint64_t total) {
         return progress.KeepGoing(done, total) && !LeaveRequested();
       };
-      extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options);
+      extracted = ExtractZipArchive(ReleasedArchive(), ReleasedArchiveName(), InstallDir, options);
     }
     if (LeftMidway(undo)) return false;
     if (!extracted) {
