@@ -4,6 +4,7 @@
 
 #include "app/exit_codes.h"
 #include "app/globals.h"
+#include "app/flow/one_installation.h"
 #include "app/log/log.h"
 #include "app/steps/install_failure.h"
 #include "app/steps/install_files.h"
@@ -15,6 +16,7 @@ namespace lumora {
 
 bool PrepareInstallation() {
   AppendLog("安装系统准备中！...... _(:з」∠)_");
+  LogInstallationTurn();
   if (!KillRunningInstance()) return false;
   if (!ReleaseArchive()) return false;
   RemoveOldVersion();
