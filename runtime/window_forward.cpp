@@ -3,6 +3,24 @@
 #include "runtime/win_handles.h"
 
 namespace lumora {
+namespace {
+
+struct Search {
+  WindowMatch matches;
+  HWND found;
+};
+
+BOOL CALLBACK FindMatching(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == GetCurrentProcessId() || !IsWindowVisible(window) || !search->matches(window)) return TRUE;
+  if (!IsProcessElevated(owner)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
 
 bool IsProcessElevated(DWORD processId) {
   KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
@@ -17,21 +35,8 @@ bool IsProcessElevated(DWORD processId) {
 }
 
 bool BringElevatedWindowForward(WindowMatch matches) {
-  struct Search {
-    WindowMatch matches;
-    HWND found;
-  } search{matches, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == GetCurrentProcessId() || !IsWindowVisible(window) || !s->matches(window)) return TRUE;
-        if (!IsProcessElevated(owner)) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  Search search{matches, nullptr};
+  EnumWindows(FindMatching, reinterpret_cast<LPARAM>(&search));
   if (!search.found) return false;
   if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
   // A window that has a box open in front of it: the box is what the person must answer.

@@ -11,7 +11,8 @@
 
 namespace lumora {
 
-bool RemoveInstalledFiles(const Text& install_dir, LockedFile locked, bool originStays, RemovalReport& report) {
+bool RemoveInstalledFiles(const Text& install_dir, LockedFile locked, bool originStays, bool folderByCaller,
+                          RemovalReport& report) {
   const std::vector<Text> builtIn(std::begin(kInstalledEntries), std::end(kInstalledEntries));
   InstalledEntries installed = ReadInstalledEntries(install_dir, builtIn);
   if (originStays) {
@@ -20,7 +21,8 @@ bool RemoveInstalledFiles(const Text& install_dir, LockedFile locked, bool origi
                                  [](const Text& entry) { return IsSamePath(entry, kUninstallProgram); }),
                   entries.end());
   }
-  RemoveEntries(install_dir, installed.entries, locked, installed.removeFolder && !originStays, report);
+  RemoveEntries(install_dir, installed.entries, locked, installed.removeFolder && !originStays && !folderByCaller,
+                report);
   return installed.removeFolder;
 }
 

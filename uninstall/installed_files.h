@@ -9,7 +9,9 @@ namespace lumora {
 // recorded nothing, the entries of the suite this uninstaller came with): files first,
 // then its folders, each only when empty. Anything else in there stays. Returns whether
 // the folder itself was to go (it was the installation's own). With `originStays` the
-// running uninstaller's own file stays, and so does the folder: both go after it ended.
-bool RemoveInstalledFiles(const Text& install_dir, LockedFile locked, bool originStays, RemovalReport& report);
+// running uninstaller's own file stays: it goes after it ended. With `folderByCaller` the
+// folder itself is left to the caller, who holds it.
+bool RemoveInstalledFiles(const Text& install_dir, LockedFile locked, bool originStays, bool folderByCaller,
+                          RemovalReport& report);
 
 }  // namespace lumora

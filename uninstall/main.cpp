@@ -117,11 +117,16 @@ Outcome Uninstall(const Text& install_dir, const CopyHandover* handover) {
     if (handover) outcome.moved_aside = MoveOriginAside(*handover);
     const bool originStays = handover && !outcome.moved_aside;
     outcome.remove_folder = RemoveInstalledFiles(install_dir, handover ? LockedFile::kLeave : LockedFile::kRemoveAtRestart,
-                                                 originStays, outcome.report);
-  } else
+                                                 originStays, handover != nullptr, outcome.report);
+  } else {
     outcome.report.CouldNotRemove(install_dir, checked);
-  folder.Close();
+  }
+  // While the folder still exists: the registration knows it by its identity.
   RemoveRegistration(install_dir, outcome.report);
+  // The held folder goes through its handle; in place it is left to the restart that
+  // takes the uninstaller's own file.
+  if (checked && outcome.moved_aside && outcome.remove_folder) RemoveFolderIfEmpty(folder, outcome.report);
+  folder.Close();
   return outcome;
 }
 
@@ -141,8 +146,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::wstring line = GetCommandLineW();
   CopyHandover handover;
   const bool copy = IsCopyRun(line.c_str(), handover);
-  // What follows the copy's own switches is a folder, not a switch.
-  const bool silent = HasSilentSwitch(line.substr(0, line.find(L" /_COPY=")).c_str());
+  const bool silent = HasSilentSwitch(SwitchesOf(line).c_str());
   // A folder that is some process's current directory cannot be removed, ours included.
   wchar_t system_dir[MAX_PATH];
   if (GetSystemDirectoryW(system_dir, MAX_PATH)) SetCurrentDirectoryW(system_dir);

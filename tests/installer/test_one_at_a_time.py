@@ -32,11 +32,11 @@ def stand_in_exe():
 
 
 
-def two_silent_runs_at_once(prefix):
+def two_silent_runs_at_once(prefix, display):
     unix_dir = prefix.unix_path(DEFAULT_DIR)
     seen = set()
     for n in range(ROUNDS):
-        runs = [winebench.WineProcess(prefix, None, EXE, args=["/S"]) for _ in range(2)]
+        runs = [winebench.WineProcess(prefix, display, EXE, args=["/S"]) for _ in range(2)]
         codes = sorted(run.wait(180) for run in runs)
         assert codes in ([0, 4], [0, 0]), (n, codes, [r.errors()[-1500:] for r in runs])
         seen.add(tuple(codes))
@@ -52,13 +52,13 @@ def window_run_holds_the_lock(prefix, display):
     before = sorted(os.listdir(unix_dir))
     inst = Installer(prefix, display)
     try:
-        assert winebench.WineProcess(prefix, None, EXE, args=["/S"]).wait(60) == 4
+        assert winebench.WineProcess(prefix, display, EXE, args=["/S"]).wait(60) == 4
         second = winebench.WineProcess(prefix, display, EXE)
         box = display.wait_for_window("--name", "VantorLumora 安装程序", proc=second)
         display.xdotool("mousemove", "--window", box, 20, 20)
         display.xdotool("key", "--window", box, "Return")
         assert second.wait(30) == 4
-        uninstaller = winebench.WineProcess(prefix, None, DEFAULT_DIR + r"\uninstall.exe", args=["/S"])
+        uninstaller = winebench.WineProcess(prefix, display, DEFAULT_DIR + r"\uninstall.exe", args=["/S"])
         assert uninstaller.wait(60) == 4
         assert sorted(os.listdir(unix_dir)) == before
         assert_tree_is_payload(unix_dir)
@@ -85,7 +85,7 @@ def running_suite_asked_first(prefix, display):
         stand_in = run_stand_in(prefix, display, *([mode, document] if document else [mode]))
         log = prefix.drive_c(mode + ".log")
         try:
-            assert winebench.WineProcess(prefix, None, EXE, args=["/S", "/LOG=C:\\" + mode + ".log"]).wait(180) == 0
+            assert winebench.WineProcess(prefix, display, EXE, args=["/S", "/LOG=C:\\" + mode + ".log"]).wait(180) == 0
             assert stand_in.wait(10) is not None
         finally:
             stand_in.kill()
@@ -111,7 +111,7 @@ def uninstall_leaves_nothing(prefix, display):
     os.remove(prefix.drive_c("saved.txt"))
     stand_in = run_stand_in(prefix, display, "save", r"C:\saved.txt")
     try:
-        code = winebench.WineProcess(prefix, None, DEFAULT_DIR + r"\uninstall.exe", args=["/S"]).wait(120)
+        code = winebench.WineProcess(prefix, display, DEFAULT_DIR + r"\uninstall.exe", args=["/S"]).wait(120)
         gone = not os.path.exists(unix_dir)
     finally:
         stand_in.kill()
@@ -128,17 +128,19 @@ def uninstall_leaves_nothing(prefix, display):
     assert copies_in_system_temp(prefix) == [], copies_in_system_temp(prefix)
 
     # A person's file in the folder: it stays, and the folder with it alone.
-    assert winebench.WineProcess(prefix, None, EXE, args=["/S"]).wait(180) == 0
+    assert winebench.WineProcess(prefix, display, EXE, args=["/S"]).wait(180) == 0
     with open(os.path.join(unix_dir, "我的笔记.txt"), "w") as f:
         f.write("mine")
-    assert winebench.WineProcess(prefix, None, DEFAULT_DIR + r"\uninstall.exe", args=["/S"]).wait(120) == 0
+    assert winebench.WineProcess(prefix, display, DEFAULT_DIR + r"\uninstall.exe", args=["/S"]).wait(120) == 0
     assert os.listdir(unix_dir) == ["我的笔记.txt"], os.listdir(unix_dir)
     assert pending_renames(prefix) == ""
 
 
 def main():
     with winebench.Display() as display, winebench.Prefix() as prefix:
-        two_silent_runs_at_once(prefix)
+        # Each run on the display: the first program of a prefix starts its services, and
+        # without a display there the window runs after it could not show.
+        two_silent_runs_at_once(prefix, display)
         window_run_holds_the_lock(prefix, display)
         running_suite_asked_first(prefix, display)
         uninstall_leaves_nothing(prefix, display)
