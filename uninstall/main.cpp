@@ -159,8 +159,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // else took, proves no other run: then it goes on.
   SingleRunLock lock;
   if (TakeRunLock(lock) && lock.state() == SingleRunLock::State::kHeldElsewhere) {
-    ShowOtherRun();
-    if (!silent) ShowMessageBox(kAlreadyRunningText, MB_OK | MB_ICONINFORMATION, kTitle);
+    if (!silent) {
+      ShowOtherRun();
+      ShowMessageBox(kAlreadyRunningText, MB_OK | MB_ICONINFORMATION, kTitle);
+    }
     return kExitAlreadyRunning;
   }
   if (!silent && ShowMessageBox(kConfirmText, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, kTitle) != kAnsweredYes)

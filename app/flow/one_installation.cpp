@@ -27,8 +27,10 @@ Result& TakeResult() {
 bool TakeInstallationTurn(bool silent) {
   TakeResult() = TakeRunLock(Lock());
   if (Lock().state() != SingleRunLock::State::kHeldElsewhere) return true;
+  // A silent run shows nothing, and changes nothing on the screen either.
+  if (silent) return false;
   ShowOtherRun();
-  if (!silent) ShowMessageBox(kAlreadyRunningText, MB_ICONINFORMATION, kTitle);
+  ShowMessageBox(kAlreadyRunningText, MB_ICONINFORMATION, kTitle);
   return false;
 }
 

@@ -5,8 +5,8 @@
 namespace lumora {
 
 // Takes the lock. When another installer or the uninstaller holds it, brings that one's
-// window to the front, says so in a box (not when `silent`) and returns false: this run
-// must end at once, touching nothing, with kExitAlreadyRunning.
+// window to the front and says so in a box (neither when `silent`) and returns false:
+// this run must end at once, touching nothing, with kExitAlreadyRunning.
 bool TakeInstallationTurn(bool silent);
 
 // Logs how the lock stands when it is not simply held: a name taken by someone else, or
