@@ -96,7 +96,8 @@ bool RunFromCopy(const Text& installDir, bool silent, int& exitCode) {
   HANDLE write = nullptr;
   if (!CreatePipe(&read, &write, &inherit, 0)) return false;  // the copy goes with `image`
   KernelHandle answerRead(read), answerWrite(write);
-  SetHandleInformation(answerRead.get(), HANDLE_FLAG_INHERIT, 0);
+  // The copy gets the writing end alone: its end, answered or not, then ends the read.
+  if (!SetHandleInformation(answerRead.get(), HANDLE_FLAG_INHERIT, 0)) return false;
   KernelHandle self(Inheritable(GetCurrentProcess()));
   if (!self) return false;
 
