@@ -13,6 +13,7 @@
 
 #include "record/one_run.h"
 #include "record/registration_removal.h"
+#include "record/run_journal.h"
 #include "record/suite_contract.h"
 #include "record/suite_links.h"
 #include "runtime/checked_folder.h"
@@ -167,6 +168,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   if (!silent && ShowMessageBox(kConfirmText, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, kTitle) != kAnsweredYes)
     return kExitDeclined;
+
+  // An installation or upgrade that was killed midway is taken back first: the old
+  // version's files come back from aside, or the killed run's files go.
+  std::vector<LeftItem> notTakenBack;
+  if (FinishInterruptedRun(notTakenBack) && !notTakenBack.empty() && !silent)
+    ShowMessageBox("上次未完成的安装未能完全撤销。", MB_OK | MB_ICONWARNING, kTitle);
 
   int code = kExitIncomplete;
   if (RunFromCopy(install_dir, silent, code)) return code;

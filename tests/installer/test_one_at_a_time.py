@@ -1,10 +1,10 @@
 """One installer or uninstaller at a time, and the running suite asked to close first.
 
   - two /S runs started at the same moment into the same folder, many times over: one
-    installs, the other ends with 4 and writes nothing (or, started after the first
+    installs, the other ends with 5 and writes nothing (or, started after the first
     ended, installs over it); the folder is whole after every round;
-  - while a window run is open: /S ends with 4, a second window run shows
-    "安装程序已在运行" and ends with 4, the uninstaller ends with 4 too; none touches anything;
+  - while a window run is open: /S ends with 5, a second window run shows
+    "安装程序已在运行" and ends with 5, the uninstaller ends with 5 too; none touches anything;
   - a stand-in Lumora.exe that saves on WM_CLOSE closes by itself (its document saved, the
     log says so); one that ignores WM_CLOSE is ended by force and the upgrade goes on;
   - the uninstaller, the saving stand-in running: the folder is gone when it has ended,
@@ -38,13 +38,13 @@ def two_silent_runs_at_once(prefix, display):
     for n in range(ROUNDS):
         runs = [winebench.WineProcess(prefix, display, EXE, args=["/S"]) for _ in range(2)]
         codes = sorted(run.wait(180) for run in runs)
-        assert codes in ([0, 4], [0, 0]), (n, codes, [r.errors()[-1500:] for r in runs])
+        assert codes in ([0, 5], [0, 0]), (n, codes, [r.errors()[-1500:] for r in runs])
         seen.add(tuple(codes))
         assert_tree_is_payload(unix_dir)
         assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR)
         assert log_files_in_temp(prefix) == [], "a refused run writes no log"
     print("pairs of silent runs:", sorted(seen))
-    assert (0, 4) in seen, "never were two runs at the same time"
+    assert (0, 5) in seen, "never were two runs at the same time"
 
 
 def window_run_holds_the_lock(prefix, display):
@@ -52,14 +52,14 @@ def window_run_holds_the_lock(prefix, display):
     before = sorted(os.listdir(unix_dir))
     inst = Installer(prefix, display)
     try:
-        assert winebench.WineProcess(prefix, display, EXE, args=["/S"]).wait(60) == 4
+        assert winebench.WineProcess(prefix, display, EXE, args=["/S"]).wait(60) == 5
         second = winebench.WineProcess(prefix, display, EXE)
         box = display.wait_for_window("--name", "VantorLumora 安装程序", proc=second)
         display.xdotool("mousemove", "--window", box, 20, 20)
         display.xdotool("key", "--window", box, "Return")
-        assert second.wait(30) == 4
+        assert second.wait(30) == 5
         uninstaller = winebench.WineProcess(prefix, display, DEFAULT_DIR + r"\uninstall.exe", args=["/S"])
-        assert uninstaller.wait(60) == 4
+        assert uninstaller.wait(60) == 5
         assert sorted(os.listdir(unix_dir)) == before
         assert_tree_is_payload(unix_dir)
         assert inst.proc.poll() is None and inst.state()["next"], "the first run goes on"
