@@ -1,5 +1,5 @@
 """A full default install pressing Next three times, then a second run over it: the
-running Lumora.exe of the installation is stopped (a copy elsewhere keeps running), the
+running Lumora.exe of the installation is asked to close and does (a copy elsewhere keeps running), the
 old version's own entries are removed (a person's files in there stay) and it is installed
 again. A good run leaves nothing in the temporary directory."""
 import datetime
@@ -167,7 +167,7 @@ def main():
         inst = Installer(prefix, display)
         try:
             inst.wait_until(lambda: inst.images("Lumora.exe") == sorted([installed_exe, other_exe]), "both copies")
-            run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在强制关闭！......", STAGE0[1],
+            run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在请求其关闭！......", "Lumora已自行关闭！", STAGE0[1],
                               "发现旧版本存在，正在尝试卸载！......", STAGE0[2]])
             assert inst.images("Lumora.exe") == [other_exe], "only the installation's copy is stopped"
             # Exactly the old installation's entries were moved aside, kept until the new
