@@ -16,8 +16,9 @@ if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   ninja -C build >&2
   echo build
 else
-  # Only the product in 32 bits; the tests are built (and run) in the 64-bit tree.
-  ninja -C build LumoraSetup >&2
+  # Only the product in 32 bits, and the probe that looks into it when it runs in the
+  # 32-bit test machine (tests/ship32); the tests are built (and run) in the 64-bit tree.
+  ninja -C build LumoraSetup installer_probe >&2
   configure build/win64 toolchain-x86_64-mingw.cmake
   ninja -C build/win64 >&2
   echo build/win64

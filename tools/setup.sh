@@ -51,5 +51,23 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   locale-gen >/dev/null
 fi
 
+# --- the 32-bit test machine ------------------------------------------------
+# Where this kernel cannot run 32-bit programs (32-bit Wine cannot start), the shipped
+# 32-bit installer runs in an emulated machine with Debian's own kernel, made once under
+# build/vm32 (tools/vm32-image.sh) and started by tools/vm32-run.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  vm_pkgs=(qemu-system-x86 debootstrap e2fsprogs)
+  for p in "${vm_pkgs[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+      need_root "${vm_pkgs[@]}"
+      echo "setup: installing ${vm_pkgs[*]}"
+      apt-get update -qq
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${vm_pkgs[@]}" >/dev/null
+      break
+    fi
+  done
+  "$here/tools/vm32-image.sh"
+fi
+
 # --- minizip sources from Debian's zlib source package ---------------------
 "$here/tools/fetch-minizip.sh"
