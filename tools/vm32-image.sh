@@ -58,6 +58,7 @@ unshare --mount --fork sh -ec '
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends linux-image-amd64 wine wine32:i386 >/dev/null
     apt-get clean
+    update-initramfs -u -k all >/dev/null
     sed -i \"s/^# *\\(zh_CN.UTF-8 UTF-8\\)/\\1/\" /etc/locale.gen
     locale-gen >/dev/null
   "

@@ -97,7 +97,7 @@ def window_installation(display, shot_path):
     with winebench.Prefix() as prefix:
         inst = start_window.shoot(prefix, display, EXE, shot_path)
         try:
-            print("ok   start window saved: " + shot_path)
+            print("ok   start window saved: " + shot_path + ".png")
             inst.click("next")
             inst.wait_for_message(READY)
             inst.wait_until(lambda: inst.state()["next"], "Next enabled")

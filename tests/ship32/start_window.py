@@ -1,17 +1,16 @@
 """The installer's start window as a picture: the same way for the 32-bit product and its
-64-bit twin, so the two can be compared pixel for pixel."""
+64-bit twin, so the two can be compared pixel for pixel. A shot is kept twice: raw RGB
+(`NAME.rgb`, what is compared) and `NAME.png` to look at."""
 import time
-
-from PIL import Image, ImageChops
 
 from installer_driver import Installer
 
 WINDOW = (830, 533)
 
 
-def shoot(prefix, display, exe, path):
+def shoot(prefix, display, exe, name):
     """Starts `exe`, waits until its window stops changing with the pointer away from every
-    control, and saves the window's own pixels to `path`. Returns the running Installer."""
+    control, and saves the window's own pixels as `name`.rgb and .png. Returns the Installer."""
     inst = Installer(prefix, display, exe=exe)
     left, top, _, _ = map(int, inst.probe("rect", "window")[1].split())
     display.xdotool("mousemove", 0, 0)
@@ -19,21 +18,25 @@ def shoot(prefix, display, exe, path):
     previous = None
     for _ in range(20):
         time.sleep(0.5)
-        display.screenshot(path, geometry)
-        with Image.open(path) as shot:
-            current = shot.convert("RGB")
-        if previous is not None and ImageChops.difference(previous, current).getbbox() is None:
+        display.screenshot("rgb:" + name + ".rgb", geometry)
+        with open(name + ".rgb", "rb") as f:
+            current = f.read()
+        if current == previous:
+            display.screenshot(name + ".png", geometry)
             return inst
         previous = current
     raise AssertionError("the start window kept changing for 10 s")
 
 
-def differences(path_a, path_b):
-    """(count of differing pixels, their bounding box or None, size of a, size of b)."""
-    with Image.open(path_a) as a, Image.open(path_b) as b:
-        a, b = a.convert("RGB"), b.convert("RGB")
-        if a.size != b.size:
-            return None, None, a.size, b.size
-        diff = ImageChops.difference(a, b)
-        count = sum(1 for p in diff.getdata() if p != (0, 0, 0))
-        return count, diff.getbbox(), a.size, b.size
+def differences(name_a, name_b):
+    """(count of differing pixels, their bounding box (left, top, right, bottom) or None)."""
+    with open(name_a + ".rgb", "rb") as f:
+        a = f.read()
+    with open(name_b + ".rgb", "rb") as f:
+        b = f.read()
+    assert len(a) == len(b) == WINDOW[0] * WINDOW[1] * 3, (len(a), len(b))
+    spots = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
+    if not spots:
+        return 0, None
+    xs, ys = [s % WINDOW[0] for s in spots], [s // WINDOW[0] for s in spots]
+    return len(spots), (min(xs), min(ys), max(xs) + 1, max(ys) + 1)

@@ -44,22 +44,23 @@ def run_in_test_machine(shot):
 
 def main():
     os.makedirs(SHOTS, exist_ok=True)
-    shot64, shot32 = os.path.join(SHOTS, "start-64.png"), os.path.join(SHOTS, "start-32.png")
+    shot64, shot32 = os.path.join(SHOTS, "start-64"), os.path.join(SHOTS, "start-32")
     for path in (shot64, shot32):
-        if os.path.exists(path):
-            os.unlink(path)
+        for kind in (".rgb", ".png"):
+            if os.path.exists(path + kind):
+                os.unlink(path + kind)
     twin_start_window(shot64)
-    print("ok   the 64-bit twin's start window, shot on this machine: " + shot64)
+    print("ok   the 64-bit twin's start window, shot on this machine: " + shot64 + ".png")
 
     started = time.time()
     code = run_in_test_machine(shot32)
     print(f"ship32: the test machine ran for {time.time() - started:.0f} s")
     assert code == 0, f"the 32-bit product failed in the test machine (exit {code})"
 
-    count, box, size32, size64 = start_window.differences(shot32, shot64)
-    assert count is not None, f"the start windows differ in size: 32-bit {size32}, 64-bit {size64}"
+    count, box = start_window.differences(shot32, shot64)
     assert count == 0, f"the 32-bit start window differs from the 64-bit one in {count} pixels, within {box}"
-    print(f"ok   start window: 32-bit and 64-bit equal in all {size32[0]}x{size32[1]} pixels")
+    width, height = start_window.WINDOW
+    print(f"ok   start window: the 32-bit product's and the 64-bit twin's equal in all {width}x{height} pixels")
     print("ship32: the 32-bit product ran and passed")
     return 0
 
