@@ -10,6 +10,7 @@
 #include "record/suite_contract.h"
 #include "runtime/folder_identity.h"
 #include "runtime/paths.h"
+#include "runtime/persons_rights.h"
 #include "runtime/program_frame.h"
 #include "runtime/registry.h"
 #include "runtime/wide_text.h"
@@ -85,13 +86,25 @@ std::vector<Text> RecordedLinks(const Text& install_dir) {
 
 void RemoveShortcuts(const Text& install_dir, RemovalReport& report) {
   const std::vector<Text> made = RecordedLinks(install_dir);
+  // The links are the person's, in their own folders: taken back with their rights.
+  const PersonsRights rights;
+  const ActingAsPerson person(rights);
   for (const SuiteLink& link : kSuiteLinks) {
     const Text path = SuiteLinkPath(link);
     if (path.empty() || std::find(made.begin(), made.end(), Text(link.id)) == made.end()) continue;
-    RemoveLink(path, install_dir, report);
+    const Result may = person.MayWriteIn(ParentFolder(path));
+    if (may)
+      RemoveLink(path, install_dir, report);
+    else if (PathExists(path))
+      report.CouldNotRemove(path, may);
   }
   const Text folder = SuiteLinksFolder();
-  if (!folder.empty() && IsDirectory(folder)) RemoveFolderIfEmpty(folder, report);
+  if (folder.empty() || !IsDirectory(folder)) return;
+  const Result may = person.MayWriteIn(folder);
+  if (may)
+    RemoveFolderIfEmpty(folder, report);
+  else
+    report.CouldNotRemove(folder, may);
 }
 
 }  // namespace lumora

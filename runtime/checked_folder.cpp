@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/link_tags.h"
 #include "runtime/paths.h"
 #include "runtime/wide_text.h"
 
@@ -13,6 +14,11 @@ DWORD AttributesByName(const std::wstring& path) { return GetFileAttributesW(pat
 DWORD AttributesByHandle(HANDLE folder) {
   BY_HANDLE_FILE_INFORMATION info;
   return GetFileInformationByHandle(folder, &info) ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD TagByHandle(HANDLE folder) {
+  FILE_ATTRIBUTE_TAG_INFO info = {};
+  return GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &info, sizeof info) ? info.ReparseTag : 0;
 }
 
 bool FinalPathByHandle(HANDLE folder, std::wstring& path) {
@@ -27,10 +33,6 @@ bool FinalPathByHandle(HANDLE folder, std::wstring& path) {
     }
     buffer.resize(n + 1);
   }
-}
-
-bool IsLink(DWORD attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // "\\?\C:\a" as "C:\a", "\\?\UNC\server\share" as "\\server\share".
@@ -62,7 +64,8 @@ Text WithoutFinalBackslash(const Text& path) {
 }  // namespace
 
 const FolderQueries& SystemFolderQueries() {
-  static const FolderQueries queries = {AttributesByName, AttributesByHandle, FinalPathByHandle};
+  static const FolderQueries queries = {AttributesByName, ReparseTagByName, AttributesByHandle, TagByHandle,
+                                       FinalPathByHandle};
   return queries;
 }
 
@@ -71,7 +74,10 @@ Result RefuseLinksOnTheWay(const Text& folder, const FolderQueries& queries) {
   for (const Text& above : DirectoryPrefixes(full)) {
     // Asked without the final backslash, which would have the name resolved as a folder.
     const Text place(above.str().substr(0, above.size() - 1));
-    if (IsLink(queries.attributes(ToWide(place))))
+    const std::wstring wide = ToWide(place);
+    const DWORD attributes = queries.attributes(wide);
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && attributes != INVALID_FILE_ATTRIBUTES &&
+        CountsAsLink(attributes, queries.reparseTag(wide)))
       return Result::Fail("路径经过符号链接或连接点，已拒绝：" + place, ERROR_ACCESS_DENIED);
   }
   return Result::Ok();
@@ -90,7 +96,7 @@ Result CheckedFolder::Open(const Text& folder, const FolderQueries& queries) {
   if (!opened) return Result::FromLastError("无法打开文件夹 " + path_);
   const DWORD attributes = queries.handleAttributes(opened.get());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Result::FromLastError("无法读取文件夹 " + path_);
-  if (IsLink(attributes))
+  if (CountsAsLink(attributes, queries.handleTag(opened.get())))
     return Result::Fail("文件夹是符号链接或连接点，已拒绝：" + path_, ERROR_ACCESS_DENIED);
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Result::FromError(ERROR_DIRECTORY, "不是文件夹：" + path_);
   std::wstring final;

@@ -17,15 +17,20 @@ namespace lumora {
 struct FolderQueries {
   // GetFileAttributesW: by name, so that a link reports itself, not its target.
   DWORD (*attributes)(const std::wstring& path);
+  // The reparse tag at the name (0: none or unreadable).
+  DWORD (*reparseTag)(const std::wstring& path);
   // GetFileInformationByHandle's attributes of the opened folder itself.
   DWORD (*handleAttributes)(HANDLE folder);
+  // The opened folder's reparse tag (FileAttributeTagInfo; 0: none or unreadable).
+  DWORD (*handleTag)(HANDLE folder);
   // GetFinalPathNameByHandleW, in its "\\?\C:\..." or "\\?\UNC\..." form; false when none.
   bool (*finalPath)(HANDLE folder, std::wstring& path);
 };
 const FolderQueries& SystemFolderQueries();
 
 // Refuses, with its path, a junction or symbolic link at `folder` or at any folder above
-// it: writing there would land wherever that link points.
+// it: writing there would land wherever that link points. Reparse points that name no
+// other place (a folder a sync client keeps) are plain folders here.
 Result RefuseLinksOnTheWay(const Text& folder, const FolderQueries& queries = SystemFolderQueries());
 
 class CheckedFolder {

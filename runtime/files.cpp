@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <algorithm>
 
+#include "runtime/link_tags.h"
+#include "runtime/paths.h"
 #include "runtime/wide_text.h"
 #include "runtime/win_handles.h"
 
@@ -14,10 +16,12 @@ Result WriteAll(HANDLE file, ByteSpan bytes, const Text& what) {
   while (left > 0) {
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(left, 1u << 30));
     DWORD written = 0;
+    // Fewer bytes than asked (the end of a full drive): the rest goes on, and the next
+    // write names the cause. Nothing written at all is taken for a full drive.
     if (!WriteFile(file, next, piece, &written, nullptr)) return Result::FromLastError(what);
-    if (written != piece) return Result::FromError(ERROR_WRITE_FAULT, what);
-    next += piece;
-    left -= piece;
+    if (written == 0) return Result::FromError(ERROR_DISK_FULL, what);
+    next += written;
+    left -= written;
   }
   return Result::Ok();
 }
@@ -43,7 +47,7 @@ Result DeleteThroughHandle(HANDLE handle, const Text& name) {
 Result RefuseLinkedFile(HANDLE file, const Text& path) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file, &info)) return Result::FromLastError("无法读取文件信息 " + path);
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+  if (IsLinkByHandle(file))
     return Result::Fail("文件是符号链接或连接点，已拒绝写入：" + path);
   if (info.nNumberOfLinks > 1)
     return Result::Fail("文件有多个硬链接，已拒绝写入：" + path);
@@ -54,6 +58,21 @@ bool FileExists(const Text& path) {
   WIN32_FIND_DATAW found;
   FindHandle find(FindFirstFileW(ToWide(path).c_str(), &found));
   return find.valid();
+}
+
+Result FreeBytesFor(const Text& path, uint64_t& bytes) {
+  bytes = 0;
+  Text place = WithTrailingBackslash(FullPath(path));
+  while (!IsDirectory(place) && !IsDriveRoot(place)) {
+    const Text above = WithTrailingBackslash(ParentFolder(Text(place.str().substr(0, place.size() - 1))));
+    if (above.size() >= place.size()) break;  // nothing above (a name without a folder)
+    place = above;
+  }
+  ULARGE_INTEGER available = {};
+  if (!GetDiskFreeSpaceExW(ToWide(place).c_str(), &available, nullptr, nullptr))
+    return Result::FromLastError("无法读取可用空间 " + place);
+  bytes = available.QuadPart;
+  return Result::Ok();
 }
 
 }  // namespace lumora

@@ -33,4 +33,8 @@ Result RefuseLinkedFile(HANDLE file, const Text& path);
 // True when FindFirstFileW finds anything: a file, a directory, a wildcard match.
 bool FileExists(const Text& path);
 
+// The bytes free for this user on the drive `path` is on (or would be: the nearest
+// existing folder above it is asked).
+Result FreeBytesFor(const Text& path, uint64_t& bytes);
+
 }  // namespace lumora

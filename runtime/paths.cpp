@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "runtime/link_tags.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
@@ -146,8 +147,7 @@ bool IsDriveRoot(const Text& dir) {
 bool MeetsLinkBelow(const Text& folder, const Text& relative, bool itself) {
   const auto isLink = [&](size_t length) {
     const Text place = JoinPath(folder, Text(relative.str().substr(0, length)));
-    const DWORD attributes = GetFileAttributesW(ToWide(place).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    return IsLinkByName(ToWide(place));
   };
   for (GbkChar c : GbkChars(relative))
     if ((c.Is('/') || c.Is('\\')) && isLink(c.pos)) return true;

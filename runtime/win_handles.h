@@ -76,6 +76,11 @@ struct GlobalMemoryTraits {
   static bool Valid(HGLOBAL h) { return h != nullptr; }
   static void Close(HGLOBAL h) { GlobalFree(h); }
 };
+struct LocalMemoryTraits {  // what the system hands back for LocalFree (security descriptors)
+  static HLOCAL Invalid() { return nullptr; }
+  static bool Valid(HLOCAL h) { return h != nullptr; }
+  static void Close(HLOCAL h) { LocalFree(h); }
+};
 
 struct CryptProviderTraits {  // CryptAcquireContext
   static HCRYPTPROV Invalid() { return 0; }
@@ -99,6 +104,7 @@ using Pen = UniqueHandle<HPEN, GdiObjectTraits<HPEN>>;
 using Font = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using GlobalMemory = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
+using LocalMemory = UniqueHandle<HLOCAL, LocalMemoryTraits>;
 using CryptProvider = UniqueHandle<HCRYPTPROV, CryptProviderTraits>;
 using CryptHash = UniqueHandle<HCRYPTHASH, CryptHashTraits>;
 

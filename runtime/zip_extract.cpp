@@ -139,9 +139,22 @@ void ApplyExtendedTimestamp(const std::vector<uint8_t>& extra, EntryTimes& times
   }
 }
 
+// A write that reaches the end of a full drive can succeed with fewer bytes than asked:
+// the rest is written on, and the next write fails with the drive's own error
+// (ERROR_DISK_FULL). A write that moves nothing at all is taken for a full drive.
 bool WriteWholePiece(HANDLE file, const void* data, DWORD size) {
-  DWORD written = 0;
-  return WriteFile(file, data, size, &written, nullptr) && written == size;
+  const uint8_t* next = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(file, next, size, &written, nullptr)) return false;
+    if (written == 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    next += written;
+    size -= written;
+  }
+  return true;
 }
 
 // The archive must start with a local file header whose first entry has a name: the
@@ -353,6 +366,17 @@ uint64_t TotalSize(unzFile zip) {
 }
 
 }  // namespace
+
+Result ZipUnpackedSize(HANDLE archive, const Text& archiveName, uint64_t& bytes) {
+  bytes = 0;
+  const Result unreadable = Result::Fail("“" + archiveName + "”不是可读的ZIP压缩包");
+  if (archive == nullptr || archive == INVALID_HANDLE_VALUE || !LooksLikeZip(archive)) return unreadable;
+  zlib_filefunc64_def files = HeldFileFunctions(archive);
+  UnzipFile zip(unzOpen2_64("held", &files));
+  if (!zip) return unreadable;
+  bytes = TotalSize(zip.get());
+  return Result::Ok();
+}
 
 Result ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& targetDir,
                          const ZipOptions& options) {

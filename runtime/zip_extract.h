@@ -29,6 +29,9 @@ struct ZipOptions {
   ZipKeepGoing keepGoing;
 };
 
+// The sum of the unpacked sizes of the archive's entries, read through `archive` as below.
+Result ZipUnpackedSize(HANDLE archive, const Text& archiveName, uint64_t& bytes);
+
 // Extracts every entry of the archive open through `archive` (read access, positioned
 // anywhere) below targetDir, creating targetDir first; the archive is read through that
 // handle alone, never reopened by name. `archiveName` is for messages. An existing file

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "record/registration_removal.h"
+#include "record/run_journal.h"
 #include "record/suite_contract.h"
 #include "record/suite_links.h"
 #include "runtime/checked_folder.h"
@@ -121,6 +122,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // A folder that is some process's current directory cannot be removed, ours included.
   wchar_t system_dir[MAX_PATH];
   if (GetSystemDirectoryW(system_dir, MAX_PATH)) SetCurrentDirectoryW(system_dir);
+
+  // An installation or upgrade that was killed midway is taken back first: the old
+  // version's files come back from aside, or the killed run's files go.
+  std::vector<LeftItem> notTakenBack;
+  if (FinishInterruptedRun(notTakenBack) && !notTakenBack.empty() && !silent)
+    ShowMessageBox("上次未完成的安装未能完全撤销。", MB_OK | MB_ICONWARNING, kTitle);
 
   const Outcome outcome = Uninstall(install_dir);
   if (!silent) ShowResult(outcome);

@@ -2,11 +2,13 @@
 // path choice between preparing and installing; a silent run runs it straight through.
 #include "app/flow/installation_flow.h"
 
+#include "app/cli/run_mode.h"
 #include "app/exit_codes.h"
 #include "app/globals.h"
 #include "app/log/log.h"
 #include "app/steps/install_failure.h"
 #include "app/steps/install_files.h"
+#include "app/steps/install_undo.h"
 #include "app/steps/release_archive.h"
 #include "app/steps/remove_old_version.h"
 #include "app/steps/stop_running_copies.h"
@@ -15,10 +17,10 @@ namespace lumora {
 
 bool PrepareInstallation() {
   AppendLog("安装系统准备中！...... _(:з」∠)_");
+  if (InterruptedRunFinished()) AppendLog("上次未完成的安装已撤销，已恢复原状！");
   if (!KillRunningInstance()) return false;
   if (!ReleaseArchive()) return false;
-  RemoveOldVersion();
-  return true;
+  return RemoveOldVersion();
 }
 
 bool InstallIntoTarget() {
@@ -29,6 +31,7 @@ bool InstallIntoTarget() {
 
 int RunExitCode() {
   if (InstallationFailed()) return kExitInstallFailed;
+  if (OldFilesHeld() && Silent()) return kExitFilesHeld;
   return LinksMissing() ? kExitLinksMissing : kExitDone;
 }
 

@@ -8,6 +8,7 @@
 #include "app/log/log_file.h"
 #include "app/steps/install_failure.h"
 #include "app/steps/install_files.h"
+#include "app/steps/install_undo.h"
 #include "app/steps/release_archive.h"
 #include "app/steps/target_folder.h"
 #include "runtime/message_box.h"
@@ -23,7 +24,7 @@ constexpr char kUsageText[] =
     "/D=\t安装到该目录：须为完整路径，放在最后，\r\n\t可以含有空格，可以加一对引号。\r\n"
     "/LOG=\t把日志写到该文件，安装成功后也保留。\r\n"
     "/?\t显示本说明。\r\n\r\n"
-    "退出代码：0 安装完成，1 参数有误，2 安装失败，\r\n3 已安装但有快捷方式未能创建。\r\n\r\n"
+    "退出代码：0 安装完成，1 参数有误，2 安装失败，\r\n3 已安装但有快捷方式未能创建，\r\n4 旧版本的文件正被其他程序使用，未做任何更改。\r\n\r\n"
     "例如：LumoraSetup.exe /S /D=D:\\Games\\VantorLumora";
 
 bool Install() { return PrepareInstallation() && InstallIntoTarget(); }
@@ -32,6 +33,7 @@ bool Install() { return PrepareInstallation() && InstallIntoTarget(); }
 
 int RunSilentInstall(const SetupOptions& options) {
   EnterSilentMode();
+  FinishInterruptedRunAtStart();
   ChooseDefaultPaths();
   LogDetail("静默安装");
   // The default folder too: it may hold another program's files of our names.
@@ -39,6 +41,10 @@ int RunSilentInstall(const SetupOptions& options) {
                                     : TakeTargetFolder(InstallDir, true);
   if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
   if (!InstallationFailed()) Install();
+  for (const LeftItem& left : TakeBackUnfinishedRun()) {
+    LogDetail("未能撤销：" + left.path);
+    LogCause(left.cause);
+  }
   RemoveReleasedArchive();
   CloseLogFile(InstallationFailed());
   return RunExitCode();

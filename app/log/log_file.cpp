@@ -6,6 +6,7 @@
 
 #include "runtime/files.h"
 #include "runtime/held_file.h"
+#include "runtime/link_tags.h"
 #include "runtime/paths.h"
 #include "runtime/random_letters.h"
 #include "runtime/text_ops.h"
@@ -69,8 +70,7 @@ Result UseLogFile(const Text& path) {
   LogFile& file = TheLogFile();
   // Asked by name too: a system that opens the target of a link through it (Wine's
   // links of the Linux side) shows the link only there.
-  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+  if (IsLinkByName(ToWide(path)))
     return Result::Fail("日志文件是符号链接或连接点，已拒绝：" + path);
   // The link itself is opened, were the name one, and then refused; so is a file with a
   // second hard link: the elevated writes would land in another file.

@@ -26,11 +26,13 @@
 #include "runtime/files.h"
 #include "runtime/folder_security.h"
 #include "runtime/paths.h"
+#include "runtime/persons_rights.h"
 #include "runtime/program_frame.h"
 #include "runtime/registry.h"
 #include "runtime/shortcut.h"
 #include "runtime/work_beside_window.h"
 #include "runtime/work_span.h"
+#include "runtime/text_ops.h"
 #include "runtime/zip_extract.h"
 
 namespace lumora {
@@ -56,8 +58,41 @@ void LogUndoLeft(const InstallUndo& undo) {
 }
 
 void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
-  LogUndoLeft(undo);
+  const bool hadOldVersion = !CurrentRun().oldDir.empty();
+  const std::vector<LeftItem> left = undo.Undo(InstallFolder());
+  for (const LeftItem& item : left) {
+    LogDetail("未能撤销：" + item.path);
+    LogCause(item.cause);
+  }
+  if (hadOldVersion && left.empty()) {
+    AppendLog("已恢复原来安装的版本！");
+    FailInstall(logLine, boxText + "\r\n原来安装的版本已恢复，可以照常使用。", cause);
+    return;
+  }
   FailInstall(logLine, boxText, cause);
+}
+
+// What the files need against what the target's drive has free, before anything is
+// written there. The old version's files stay (aside) until the new ones stand, so the
+// whole of the new installation counts.
+bool EnoughRoom() {
+  uint64_t needed = 0, free = 0;
+  Result known = ZipUnpackedSize(ReleasedArchive(), ArchivePath, needed);
+  if (known) known = FreeBytesFor(InstallDir, free);
+  if (!known) {
+    // The extraction itself will say what is wrong with the archive or the drive.
+    LogDetail("无法确认磁盘空间");
+    LogCause(known);
+    return true;
+  }
+  // Room for the folders and the record besides the files.
+  constexpr uint64_t kMargin = 1u << 20;
+  if (free >= needed + kMargin) return true;
+  auto megabytes = [](uint64_t bytes) { return ToText(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)); };
+  const Text figures = "需要 " + megabytes(needed + kMargin) + " MB，可用 " + megabytes(free) + " MB";
+  FailInstall("磁盘空间不足！" + figures, "安装目录所在磁盘空间不足，未做任何更改！\r\n" + figures,
+              Result::FromError(ERROR_DISK_FULL, InstallDir));
+  return false;
 }
 
 // Esc or Exit during the installation: what this run wrote is taken back as after a
@@ -77,47 +112,58 @@ bool PauseUnlessLeft(const InstallUndo& undo) {
   return !LeftMidway(undo);
 }
 
-// Each link is checked; a failed one is logged by name and the installation goes on.
-// Returns the labels of the links that could not be made; those made are noted for the
-// undo (when they are new) and in `made`.
+// Each link is made with the person's own rights (see PersonsRights); a failed one is
+// logged by name, with why, and the installation goes on. Returns the labels of the links
+// that could not be made; those made are noted for the undo (when they are new) and in
+// `made`.
 std::vector<Text> CreateShortcuts(InstallUndo& undo, std::vector<Text>& made) {
-  // The person's own folders: one that is a link would carry the elevated write elsewhere.
-  auto linkFree = [](const Text& folder) {
-    const Result checked = RefuseLinksOnTheWay(folder);
-    if (checked) return true;
-    AppendLog("【创建快捷方式】 文件夹不安全，未创建：" + folder);
-    LogCause(checked);
-    return false;
-  };
+  const PersonsRights rights;
+  if (!rights.available()) LogDetail("未找到当前用户的桌面进程，快捷方式所在文件夹将逐一检查");
   std::vector<Text> missing;
   const Text menuFolder = SuiteLinksFolder();
-  Text menuPath = WithTrailingBackslash(menuFolder);
   std::vector<Text> createdFolders;
-  Result menuMade = Result::Ok();
-  const bool menuReady = !menuFolder.empty() && linkFree(ParentFolder(menuFolder)) &&
-                         (menuMade = EnsureDirectory(menuPath, &createdFolders)) && linkFree(menuFolder);
-  undo.NoteCreatedFolders(createdFolders);
-  if (!menuReady) {
+  Result menuMade = Result::Fail("找不到开始菜单文件夹", ERROR_PATH_NOT_FOUND);
+  if (!menuFolder.empty()) {
+    const ActingAsPerson person(rights);
+    menuMade = person.MayWriteIn(ParentFolder(menuFolder));
+    Text menuPath = WithTrailingBackslash(menuFolder);
+    if (menuMade) menuMade = EnsureDirectory(menuPath, &createdFolders);
+    if (menuMade) menuMade = person.MayWriteIn(menuFolder);
+  }
+  const Result folderNoted = undo.NoteCreatedLinkFolders(createdFolders);
+  if (menuMade && !folderNoted) menuMade = folderNoted;
+  if (!menuMade) {
     AppendLog("【创建快捷方式】 无法创建开始菜单文件夹：" + menuFolder);
+    AppendLog("原因：" + DescribeCause(menuMade));
     LogCause(menuMade);
   }
   for (size_t i = 0; i < kSuiteLinkCount; ++i) {
     const SuiteLink& link = kSuiteLinks[i];
     const Text path = SuiteLinkPath(link);
-    const bool existed = !path.empty() && PathExists(path);
     const bool inMenu = !path.empty() && IsSamePath(ParentFolder(path), menuFolder);
-    const bool folderReady = !path.empty() && (inMenu ? menuReady : linkFree(ParentFolder(path)));
-    Result created = Result::Fail("");
-    // The shell's link objects can take a good part of a second: meanwhile the window answers.
-    if (folderReady) RunBesideWindow([&] { created = CreateShortcut(path, JoinPath(InstallDir, link.program)); });
+    Result created = path.empty() ? Result::Fail("找不到" + Text(link.label) + "所在的文件夹", ERROR_PATH_NOT_FOUND)
+                                  : menuMade;
+    bool refused = false;
+    if (!path.empty() && (!inMenu || menuMade)) created = undo.NoteLink(path);
+    if (!path.empty() && (!inMenu || menuMade) && created) {
+      // The shell's link objects can take a good part of a second: meanwhile the window
+      // answers. The worker acts as the person itself: rights belong to a thread.
+      RunBesideWindow([&] {
+        const ActingAsPerson person(rights);
+        const Result may = inMenu ? Result::Ok() : person.MayWriteIn(ParentFolder(path));
+        refused = !may;
+        created = may ? CreateShortcut(path, JoinPath(InstallDir, link.program)) : may;
+      });
+    }
     if (created) {
       made.push_back(link.id);
-      if (!existed) undo.NoteCreatedFile(path);
       continue;
     }
     missing.push_back(link.label);
     AppendLog("【创建快捷方式】 失败：" + (path.empty() ? Text(link.label) : path));
-    if (folderReady) LogCause(created);
+    // Why, in words: which folder and what stood in the way.
+    if (refused || path.empty()) AppendLog("原因：" + DescribeCause(created));
+    LogCause(created);
   }
   return missing;
 }
@@ -135,10 +181,14 @@ bool CreateInstallFolder(InstallUndo& undo, ProgramSecurity& security, bool keep
   FolderCreation how;
   how.security = security.attributes();
   how.volumeKeepsPermissions = keepsPermissions;
+  // Recorded before they are made: a run killed meanwhile is taken back by the next start.
+  std::vector<Text> missing;
+  for (const Text& level : DirectoryPrefixes(WithTrailingBackslash(FullPath(InstallDir))))
+    if (!IsDirectory(level)) missing.push_back(Text(level.str().substr(0, level.size() - 1)));
+  Result made = undo.NoteTargetFolders(InstallDir, missing);
   Text dir = InstallDir;
   std::vector<Text> created;
-  const Result made = EnsureProtectedDirectory(dir, created, how);
-  undo.NoteCreatedFolders(created);
+  if (made) made = EnsureProtectedDirectory(dir, created, how);
   if (!made) {
     FailAndUndo(undo, "无法创建安装目录！", "创建安装目录！", made);
     return false;
@@ -163,6 +213,7 @@ bool InstallFiles() {
     FailInstall("安装目录不安全！", "安装目录经过符号链接或连接点，无法安装！", noLinks);
     return false;
   }
+  if (ReleasedArchive() != INVALID_HANDLE_VALUE && !EnoughRoom()) return false;
   const bool existed = IsDirectory(InstallDir);
   const bool createdFolder = !existed || OurInstallationCreated(InstallDir);
   const bool keepsPermissions = VolumeKeepsPermissions(InstallDir);
@@ -193,9 +244,8 @@ bool InstallFiles() {
   {
     // The share done shows on this line until the extraction's end has been seen.
     ExtractionProgress progress("【主文件】 释放文件中！....  ");
-    undo.NoteEntriesBefore(InstallDir, entries);
-    Result extracted = Result::Ok();
-    {
+    Result extracted = undo.NoteEntriesBefore(InstallDir, entries);
+    if (extracted) {
       WorkSpan span("extract");
       ZipOptions options;
       // A folder this run made passes its protection on; in one that was there before (a
@@ -221,8 +271,8 @@ bool InstallFiles() {
   Result registered = Result::Ok();
   {
     WorkSpan span("register");
-    undo.NoteRegistrationBegun();
-    registered = RegisterUninstall(kSuiteVersion, InstallDir, entries, createdFolder);
+    registered = undo.NoteRegistrationBegun();
+    if (registered) registered = RegisterUninstall(kSuiteVersion, InstallDir, entries, createdFolder);
   }
   if (!registered) {
     // An installation that cannot be uninstalled is not installed.
@@ -248,6 +298,11 @@ bool InstallFiles() {
   if (missing.empty()) AppendLog("【创建快捷方式】 完成！");
   if (!PauseUnlessLeft(undo)) return false;
   linksMissing = !missing.empty();
+  // The new version stands: what the old one kept aside goes now.
+  for (const LeftItem& left : CompleteInstallation()) {
+    LogDetail("旧版本的文件暂未能删除（下次运行安装程序时再删除）：" + left.path);
+    LogCause(left.cause);
+  }
   AppendLog(FinalLine(missing));
   if (!Silent()) PlaySoundBytes(DoneSound);
   return true;

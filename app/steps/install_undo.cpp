@@ -2,73 +2,118 @@
 
 #include <windows.h>
 
-#include "record/installation_record.h"
-#include "runtime/checked_folder.h"
-#include "runtime/entry_removal.h"
+#include "app/log/log.h"
+#include "runtime/ensure_directory.h"
 #include "runtime/paths.h"
-#include "runtime/registry.h"
 #include "runtime/wide_text.h"
 
 namespace lumora {
 
-void InstallUndo::NoteCreatedFolders(const std::vector<Text>& folders) {
-  created_folders_.insert(created_folders_.end(), folders.begin(), folders.end());
+namespace {
+bool pending = false;
+bool interruptedFinished = false;
+
+Result Save() {
+  pending = true;
+  return SaveRunRecord(CurrentRun());
+}
+}  // namespace
+
+RunRecord& CurrentRun() {
+  static RunRecord record;
+  return record;
 }
 
-void InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& entries) {
-  dir_ = dir;
+bool RunPending() { return pending; }
+
+void NoteRunPending() { pending = true; }
+
+Result InstallUndo::NoteTargetFolders(const Text& dir, const std::vector<Text>& folders) {
+  RunRecord& run = CurrentRun();
+  run.target = dir;
+  run.targetFolders.insert(run.targetFolders.end(), folders.begin(), folders.end());
+  return Save();
+}
+
+Result InstallUndo::NoteEntriesBefore(const Text& dir, const std::vector<Text>& entries) {
+  RunRecord& run = CurrentRun();
+  run.target = dir;
+  run.newFiles.clear();
+  run.newFolders.clear();
   for (const Text& entry : entries)
-    if (!IsFolderEntry(entry) && !PathExists(JoinPath(dir, entry))) new_files_.push_back(entry);
+    if (!IsFolderEntry(entry) && !PathExists(JoinPath(dir, entry))) run.newFiles.push_back(entry);
   for (const Text& folder : FoldersOfEntries(entries))
-    if (!PathExists(JoinPath(dir, folder))) new_folders_.push_back(folder);
+    if (!PathExists(JoinPath(dir, folder))) run.newFolders.push_back(folder);
+  return Save();
+}
+
+Result InstallUndo::NoteLink(const Text& path) {
+  RunRecord& run = CurrentRun();
+  const bool existed = PathExists(path);
+  // A link that was there before and cannot be kept aside (no old version of ours: it is
+  // someone's own) is replaced as before, and not taken away by an undo.
+  if (existed && run.aside.empty()) return Result::Ok();
+  const size_t index = run.links.size();
+  run.links.push_back(path);
+  if (existed) {
+    const Text kept = LinkKeptAside(run.aside, index);
+    Text folder = WithTrailingBackslash(ParentFolder(kept));
+    Result made = EnsureDirectory(folder);
+    if (made && !CopyFileW(ToWide(path).c_str(), ToWide(kept).c_str(), FALSE))
+      made = Result::FromLastError("无法保留原有的快捷方式 " + path);
+    if (!made) {
+      run.links.pop_back();
+      return made;
+    }
+  }
+  return Save();
+}
+
+Result InstallUndo::NoteCreatedLinkFolders(const std::vector<Text>& folders) {
+  RunRecord& run = CurrentRun();
+  run.linkFolders.insert(run.linkFolders.end(), folders.begin(), folders.end());
+  return folders.empty() ? Result::Ok() : Save();
+}
+
+Result InstallUndo::NoteRegistrationBegun() {
+  CurrentRun().registrationBegun = true;
+  return Save();
 }
 
 std::vector<LeftItem> InstallUndo::Undo(CheckedFolder& folder) const {
-  RemovalReport report;
-  // Links this run made on the desktop and in the start menu: through a folder that is
-  // still no link, as when they were made.
-  for (const Text& file : created_files_) {
-    const Result linkFree = RefuseLinksOnTheWay(ParentFolder(file));
-    if (linkFree)
-      RemoveInstalledFile(file, LockedFile::kLeave, report);
-    else
-      report.CouldNotRemove(file, linkFree);
-  }
-  const bool checked = folder.held() && IsSamePath(folder.path(), dir_);
-  // Why an entry of the installation folder is not touched.
-  auto notTouched = [checked](const Text& path) {
-    return checked ? Result::Fail("路径经过符号链接或连接点，未删除：" + path)
-                   : Result::Fail("安装目录未经检查，未删除：" + path);
-  };
-  for (const Text& file : new_files_) {
-    if (checked && !MeetsLinkBelow(dir_, file, false))
-      RemoveInstalledFile(JoinPath(dir_, file), LockedFile::kLeave, report);
-    else
-      report.CouldNotRemove(JoinPath(dir_, file), notTouched(JoinPath(dir_, file)));
-  }
-  for (const Text& below : new_folders_) {
-    if (checked && !MeetsLinkBelow(dir_, below, true))
-      RemoveFolderIfEmpty(JoinPath(dir_, below), report);
-    else
-      report.CouldNotRemove(JoinPath(dir_, below), notTouched(JoinPath(dir_, below)));
-  }
-  for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
-    if (folder.held() && IsSamePath(*it, folder.path())) {
-      RemoveFolderIfEmpty(folder, report);
-      continue;
-    }
-    const Result linkFree = RefuseLinksOnTheWay(*it);
-    if (linkFree)
-      RemoveFolderIfEmpty(*it, report);
-    else
-      report.CouldNotRemove(*it, linkFree);
-  }
-  std::vector<LeftItem> left = report.left();
-  if (registration_begun_) {
-    const Result deleted = DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey);
-    if (!deleted) left.push_back({Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey, deleted});
+  if (!pending) return {};
+  std::vector<LeftItem> left = TakeBackRun(CurrentRun(), &folder);
+  if (left.empty()) {
+    pending = false;
+    CurrentRun() = RunRecord();
   }
   return left;
+}
+
+std::vector<LeftItem> CompleteInstallation() {
+  if (!pending) return {};
+  std::vector<LeftItem> left = CompleteRun(CurrentRun());
+  pending = false;  // complete: a next start finishes what is left
+  CurrentRun() = RunRecord();
+  return left;
+}
+
+void FinishInterruptedRunAtStart() {
+  std::vector<LeftItem> left;
+  interruptedFinished = FinishInterruptedRun(left);
+  if (!interruptedFinished) return;
+  LogDetail("发现上次未完成的安装，已撤销");
+  for (const LeftItem& item : left) {
+    LogDetail("未能撤销：" + item.path);
+    LogCause(item.cause);
+  }
+}
+
+bool InterruptedRunFinished() { return interruptedFinished; }
+
+std::vector<LeftItem> TakeBackUnfinishedRun() {
+  CheckedFolder none;
+  return InstallUndo().Undo(none);
 }
 
 }  // namespace lumora

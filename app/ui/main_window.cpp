@@ -6,8 +6,10 @@
 #include "app/flow/installation_flow.h"
 #include "app/flow/wizard.h"
 #include "app/globals.h"
+#include "app/log/log.h"
 #include "app/log/log_file.h"
 #include "app/steps/install_failure.h"
+#include "app/steps/install_undo.h"
 #include "app/steps/release_archive.h"
 #include "app/ui/accessible_names.h"
 #include "app/ui/leaving.h"
@@ -94,6 +96,7 @@ const WindowLayout& MainWindowLayout() {
 }
 
 void MainWindow_Created() {
+  FinishInterruptedRunAtStart();
   ChooseDefaultPaths();
   NameControlsForScreenReaders();
   SkinMainWindow();
@@ -113,6 +116,11 @@ void ExitButton_Click() {
 }
 
 void MainWindow_Destroying() {
+  // Left or failed midway: whatever the run still has recorded is taken back.
+  for (const LeftItem& left : TakeBackUnfinishedRun()) {
+    LogDetail("未能撤销：" + left.path);
+    LogCause(left.cause);
+  }
   RemoveReleasedArchive();
   // Kept when the installation failed: its path is in the error box.
   CloseLogFile(InstallationFailed());

@@ -68,7 +68,7 @@ PROGRAM_LANG = os.environ.get("LUMORA_WINE_LANG", "zh_CN.UTF-8")
 TOOLS_LANG = "zh_CN.UTF-8"
 
 
-def wine_env(prefix, display=None, lang=None):
+def wine_env(prefix, display=None, lang=None, home=None):
     lang = lang or PROGRAM_LANG
     env = dict(os.environ)
     env.update({
@@ -81,7 +81,7 @@ def wine_env(prefix, display=None, lang=None):
         # Only under a zh_CN locale does Wine use ANSI code page 936 (GBK).
         "LANG": lang,
         "LC_ALL": lang,
-        "HOME": os.path.join(WINE_DIR, "home"),
+        "HOME": home or os.path.join(WINE_DIR, "home"),
         "TZ": env.get("TZ", "Asia/Shanghai"),
     })
     env.pop("LANGUAGE", None)
@@ -123,25 +123,34 @@ def ensure_base_prefix():
 
 
 class Prefix:
-    """A pristine copy of the base prefix for one test, removed afterwards."""
+    """A pristine copy of the base prefix for one test, removed afterwards.
 
-    def __init__(self, keep=False):
+    The profile stays as Wine makes it for every Wine user: Desktop, Documents, Music,
+    Pictures, Videos and Downloads are links to the Unix home folder. Each prefix has a
+    home folder of its own (`self.home`), so that tests running side by side do not share
+    a desktop. plain_profile=True replaces those links with plain folders instead, for a
+    test that needs a profile without links."""
+
+    def __init__(self, keep=False, plain_profile=False):
         base = ensure_base_prefix()
         self.path = tempfile.mkdtemp(prefix="prefix-", dir=WINE_DIR)
         os.rmdir(self.path)
         subprocess.run(["cp", "-a", base, self.path], check=True)
-        # Wine links the profile's Desktop, Documents, ... to the Unix home, which every
-        # prefix shares: two tests running at once would see each other's desktop links.
+        self.home = self.path + "-home"
+        os.makedirs(self.home, exist_ok=True)
         for profile in glob.glob(os.path.join(self.path, "drive_c", "users", "*")):
             for name in os.listdir(profile):
                 folder = os.path.join(profile, name)
                 if os.path.islink(folder):
                     os.unlink(folder)
-                    os.makedirs(folder)
+                    if plain_profile:
+                        os.makedirs(folder)
+                    else:
+                        os.symlink(self.home, folder)
         self.keep = keep
 
     def env(self, display=None, lang=None):
-        return wine_env(self.path, display, lang)
+        return wine_env(self.path, display, lang, home=self.home)
 
     def drive_c(self, *parts):
         return os.path.join(self.path, "drive_c", *parts)
@@ -177,6 +186,7 @@ class Prefix:
         self.kill()
         if not self.keep:
             shutil.rmtree(self.path, ignore_errors=True)
+            shutil.rmtree(self.home, ignore_errors=True)
 
     def __enter__(self):
         return self

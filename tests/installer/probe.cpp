@@ -264,6 +264,15 @@ int main() {
           std::to_string(renamed) + "\n");
     return write || remove || deleted || renamed ? 1 : 0;
   }
+  if (command == "hold" && argc > 2) {
+    // Another program's handle on the file, sharing reading only, until this one is ended.
+    HANDLE held = CreateFileW(Wide(argv[2]).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (held == INVALID_HANDLE_VALUE) return 1;
+    Print("held\n");
+    Sleep(INFINITE);
+    return 0;
+  }
   if (command == "process" && argc > 2) {
     DWORD pid = ProcessNamed(Wide(argv[2]));
     if (!pid) return 1;
@@ -297,14 +306,15 @@ int main() {
     Print(Utf8(target) + "\n");
     return 0;
   }
-  if (command == "box" || command == "box-ok" || command == "dialog-cancel") {
+  if (command == "box" || command == "box-ok" || command == "box-retry" || command == "dialog-cancel") {
     HWND dialog = TopLevel(true);
     if (!dialog) return 1;
     if (command == "box") {
       HWND text = GetDlgItem(dialog, 0xFFFF);  // the message box's text
       Print(WindowText(dialog) + "\n" + (text ? WindowText(text) : std::string()) + "\n");
     } else {
-      PostMessageW(dialog, WM_COMMAND, command == "box-ok" ? IDOK : IDCANCEL, 0);
+      const WPARAM button = command == "box-ok" ? IDOK : command == "box-retry" ? IDRETRY : IDCANCEL;
+      PostMessageW(dialog, WM_COMMAND, button, 0);
     }
     return 0;
   }

@@ -202,23 +202,25 @@ TEST_F(InstallationRecord, UndoTakesBackOnlyWhatThisRunCreated) {
   ASSERT_TRUE(StoreRegistryValue(kRegistryRootLocalMachine, Value("DisplayName"), "VantorLumora").ok());
 
   InstallUndo undo;
-  undo.NoteCreatedFolders({WithTrailingBackslash(dir)});
+  ASSERT_TRUE(undo.NoteTargetFolders(dir, {dir}).ok());
   const std::vector<Text> entries = {"Lumora.exe", "Lumora.ini", "plugins/", "plugins/a.dll", "new/", "new/b.dll"};
-  undo.NoteEntriesBefore(dir, entries);
+  ASSERT_TRUE(undo.NoteEntriesBefore(dir, entries).ok());
   for (const char* written : {"Lumora.exe", "Lumora.ini", "plugins/a.dll", "new/b.dll"}) Put(dir, written);
-  undo.NoteRegistrationBegun();
-  Put(parent, "VantorLumora.lnk");  // a link made outside the folder
-  undo.NoteCreatedFile(JoinPath(parent, "VantorLumora.lnk"));
-  // Files go only through the checked folder: without it nothing below it is touched.
-  CheckedFolder unchecked;
-  InstallUndo noFolder = undo;
-  EXPECT_FALSE(noFolder.Undo(unchecked).empty());
-  EXPECT_TRUE(Exists(dir, "Lumora.exe"));
+  ASSERT_TRUE(undo.NoteRegistrationBegun().ok());
+  ASSERT_TRUE(undo.NoteLink(JoinPath(parent, "VantorLumora.lnk")).ok());  // a link made outside the folder
+  Put(parent, "VantorLumora.lnk");
+
+  // As a killed run's record is found by the next start: the same taking back.
+  RunRecord recorded;
+  ASSERT_TRUE(LoadRunRecord(recorded));
+  EXPECT_EQ(recorded.newFiles.size(), 3u) << "Lumora.ini was there before";
+  EXPECT_TRUE(recorded.registrationBegun);
 
   CheckedFolder folder;
   ASSERT_TRUE(folder.Open(dir).ok());
   EXPECT_TRUE(undo.Undo(folder).empty());
   EXPECT_FALSE(Exists(parent, "VantorLumora.lnk"));
+  EXPECT_FALSE(LoadRunRecord(recorded)) << "a run taken back leaves no journal";
 
   for (const char* gone : {"Lumora.exe", "plugins/a.dll", "new"}) EXPECT_FALSE(Exists(dir, gone)) << gone;
   for (const char* kept : {"Lumora.ini", "plugins/mine.dll"}) EXPECT_TRUE(Exists(dir, kept)) << kept;

@@ -169,10 +169,16 @@ def main():
             run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在强制关闭！......", STAGE0[1],
                               "发现旧版本存在，正在尝试卸载！......", STAGE0[2]])
             assert inst.images("Lumora.exe") == [other_exe], "only the installation's copy is stopped"
-            # Exactly the old installation's entries went; the person's files stayed.
+            # Exactly the old installation's entries were moved aside, kept until the new
+            # version stands; the person's files stayed where they are.
+            aside = "~VantorLumora.previous"
             left = sorted(os.path.relpath(os.path.join(r, n), unix_dir)
                           for r, _, names in os.walk(unix_dir) for n in names)
-            assert left == ["my-settings.cfg", os.path.join("plugins", "mine.dll")], left
+            assert [f for f in left if not f.startswith(aside)] == \
+                ["my-settings.cfg", os.path.join("plugins", "mine.dll")], left
+            old_files, _ = payload_entries()
+            assert sorted(f[len(aside) + 1:] for f in left if f.startswith(aside)) == sorted(
+                os.path.normpath(n) for n in old_files), left
             assert scripts_in_temp(prefix) == [], "no removal script is written"
             run_stage1(inst)
             files, _ = payload_entries()
@@ -181,6 +187,7 @@ def main():
                     assert f.read() == data, name
             with open(os.path.join(unix_dir, "plugins", "mine.dll")) as f:
                 assert f.read() == "my plug-in"
+            assert not os.path.exists(os.path.join(unix_dir, aside)), "the old version goes once the new stands"
             # Still the folder the first run created: it goes with the last uninstall.
             assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR)
             assert registry_values(prefix)["CreatedFolder"] == ("REG_DWORD", 1)

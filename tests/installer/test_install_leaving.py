@@ -24,6 +24,16 @@ def tree(unix_dir):
     return sorted(found)
 
 
+def contents_of(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def contents(unix_dir):
+    return {os.path.relpath(os.path.join(r, n), unix_dir): contents_of(os.path.join(r, n))
+            for r, _, names in os.walk(unix_dir) for n in names}
+
+
 def links(prefix):
     menu = user_dir(prefix, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "VantorLumora")
     return [user_dir(prefix, "Desktop", "VantorLumora.lnk"), os.path.join(menu, "VantorLumora.lnk"),
@@ -66,8 +76,8 @@ def leave_during_extraction(display, how):
 
 
 def leave_an_upgrade_after_the_first_next(display):
-    """An installation with a person's file in it; the new installer's first Next removes
-    the old version, then the person leaves."""
+    """An installation with a person's file in it; the new installer's first Next moves the
+    old version aside, then the person leaves: the old version is back, exactly."""
     with winebench.Prefix() as prefix:
         # With the display: the first program of a prefix starts the services the window needs.
         proc = winebench.WineProcess(prefix, display, EXE, args=["/S"])
@@ -76,16 +86,17 @@ def leave_an_upgrade_after_the_first_next(display):
         with open(os.path.join(unix_dir, "notes.txt"), "w") as f:
             f.write("mine")
         assert all(os.path.exists(p) for p in links(prefix))
+        before = (contents(unix_dir), registry_values(prefix), [contents_of(p) for p in links(prefix)[:3]])
         inst = Installer(prefix, display)
         try:
             to_state1(inst)
+            assert "Lumora.exe" not in tree(unix_dir), "the first Next moved the old version aside"
             inst.click("exit")
             assert inst.wait_exit(30) == 0
         finally:
             inst.kill()
-        assert registry_values(prefix) == {}, "the old version's registration is gone with its files"
-        assert not any(os.path.exists(p) for p in links(prefix)), "no link leads nowhere"
-        assert tree(unix_dir) == ["notes.txt"], tree(unix_dir)
+        after = (contents(unix_dir), registry_values(prefix), [contents_of(p) for p in links(prefix)[:3]])
+        assert after == before, "the old version, its registration and its links are back"
 
 
 def main():

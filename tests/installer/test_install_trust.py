@@ -90,6 +90,8 @@ def typed_folder_with_a_persons_files(display):
         try:
             to_state1(inst)
             files, dirs = tree(games)
+            # The old version waits aside until the new one stands.
+            files = {k: v for k, v in files.items() if not k.startswith("~VantorLumora.previous")}
             assert files == {"save.dat": b"level 42", os.path.join("plugins", "mine.dll"): b"a person's plug-in"}, sorted(files)
             install_to(inst, r"C:\Games")
             inst.click("exit")

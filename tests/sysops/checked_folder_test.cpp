@@ -52,6 +52,7 @@ struct Presented {
   const char* linkAt;        // "" for none
   DWORD handleAttributes;
   const char* finalPath;     // nullptr: the folder's own
+  DWORD tag = 0;             // the reparse tag at linkAt (0: none readable, as Wine shows a link)
 };
 const Presented* presented = nullptr;
 Text presentedFolder;
@@ -61,7 +62,9 @@ DWORD PresentedAttributes(const std::wstring& path) {
     return FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   return GetFileAttributesW(path.c_str());
 }
+DWORD PresentedTag(const std::wstring&) { return presented->tag; }
 DWORD PresentedHandleAttributes(HANDLE) { return presented->handleAttributes; }
+DWORD PresentedHandleTag(HANDLE) { return 0; }
 bool PresentedFinalPath(HANDLE, std::wstring& path) {
   path = L"\\\\?\\" + ToWide(presented->finalPath ? Text(presented->finalPath) : presentedFolder);
   return true;
@@ -87,8 +90,15 @@ TEST(CheckedFolder, RefusesLinksOnTheWayAndAFolderThatLeadsElsewhere) {
       {"final path elsewhere", {"", FILE_ATTRIBUTE_DIRECTORY, "C:\\windows\\system32"}, "C:\\windows\\system32"},
       {"final path on another drive", {"", FILE_ATTRIBUTE_DIRECTORY, "D:\\Lumora"}, "D:\\Lumora"},
       {"not a folder", {"", FILE_ATTRIBUTE_NORMAL, nullptr}, itself.c_str()},
+      {"a folder above is a junction (its tag)",
+       {above.c_str(), FILE_ATTRIBUTE_DIRECTORY, nullptr, static_cast<DWORD>(IO_REPARSE_TAG_MOUNT_POINT)}, above.c_str()},
+      {"the folder is kept by a sync client (a cloud tag): a plain folder",
+       {itself.c_str(), FILE_ATTRIBUTE_DIRECTORY, nullptr, static_cast<DWORD>(IO_REPARSE_TAG_CLOUD)}, nullptr},
+      {"a folder above is deduplicated: a plain folder",
+       {above.c_str(), FILE_ATTRIBUTE_DIRECTORY, nullptr, static_cast<DWORD>(IO_REPARSE_TAG_DEDUP)}, nullptr},
   };
-  const FolderQueries queries = {PresentedAttributes, PresentedHandleAttributes, PresentedFinalPath};
+  const FolderQueries queries = {PresentedAttributes, PresentedTag, PresentedHandleAttributes, PresentedHandleTag,
+                                 PresentedFinalPath};
   for (const Case& c : cases) {
     presented = &c.system;
     CheckedFolder checked;
