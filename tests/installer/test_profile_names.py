@@ -106,8 +106,9 @@ def typed_target(display, prefix):
         display.screenshot(os.path.join(SHOTS, f"profile-name-log-{tag}.png"))
         installed(prefix, TYPED)
         links_point_to(inst, TYPED)
-        # The archive was released into the moved temporary folder, and goes at the end.
-        assert [n for n in os.listdir(prefix.unix_path(TEMP)) if n.endswith(".zip")], "no archive in " + TEMP
+        # The suite is read from the installer's own file: no archive in the moved
+        # temporary folder.
+        assert not [n for n in os.listdir(prefix.unix_path(TEMP)) if n.endswith(".zip")], "an archive in " + TEMP
         inst.wait_until(lambda: inst.state()["next"], "Next enabled")
         inst.click("next")
         assert inst.wait_exit(60) == 0
