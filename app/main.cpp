@@ -2,6 +2,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/exit_codes.h"
+#include "app/flow/one_installation.h"
 #include "app/flow/silent_install.h"
 #include "app/globals.h"
 #include "app/log/log_file.h"
@@ -9,11 +10,13 @@
 #include "app/ui/skin_wiring.h"
 #include "runtime/paths.h"
 #include "runtime/program_frame.h"
+#include "runtime/work_span.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: DLLs loaded from now on come from System32 only.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   using namespace lumora;
+  MarkSinceStart("start_main");
   bool exact = true;
   SetupOptions options = ParseArguments(CommandLineArguments(&exact));
   // /D= is judged on its own value: what was lost elsewhere on the line became "?", and
@@ -22,6 +25,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // A relative log file name means the folder the installer was started in: the runtime
   // moves the current directory to the program's own folder when it starts.
   const Text logFile = options.logFile.empty() ? Text() : FullPath(options.logFile);
+  // Another installer or the uninstaller running: shown, and this run touches nothing, not
+  // even a log file.
+  if (!options.usage && !TakeInstallationTurn(options.silent)) return kExitAlreadyRunning;
   // GDI+ first, so that the background is decoded and stretched on a thread of its own
   // while the runtime and the window are being made. The usage box and a silent
   // installation show no picture.

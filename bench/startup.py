@@ -4,8 +4,12 @@ benchmark build, as in every benchmark here) against a program that only shows a
 the same size. Both are started in turn by one timing program inside the same Wine session
 (so Wine's own start-up is paid once, by neither), several rounds; the best of each
 counts, as the machine is shared. LUMORA_SCREEN_DPI=192 measures on a screen scaled to 200%
-(144: 150%), where the installer's window and pictures are larger."""
+(144: 150%), where the installer's window and pictures are larger. Also printed: where the
+installer's start-up goes, each step's median time after the process was created (its
+benchmark build marks them: main entered, GDI+ started, background decoded, first-frame
+pictures decoded, first composition, first present)."""
 import os
+import statistics
 import subprocess
 import sys
 
@@ -31,8 +35,16 @@ def main():
             prefix.set_screen_dpi(dpi)
         subprocess.run([winebench.WINESERVER, "-p"], env=prefix.env(), check=True)
         proc = winebench.WineProcess(prefix, display, timer,
-                                     [str(ROUNDS + 1), windows_path(ours), windows_path(base)])
+                                     [str(ROUNDS + 1), windows_path(ours), windows_path(base)],
+                                     extra_env={"LUMORA_BENCH_LOG": r"C:\startup.log"})
         proc.wait(600)
+        steps = {}
+        if os.path.exists(prefix.drive_c("startup.log")):
+            with open(prefix.drive_c("startup.log")) as f:
+                for line in f:
+                    name, ms = line.split()
+                    if name.startswith("start_"):
+                        steps.setdefault(name[len("start_"):], []).append(float(ms))
         times = {0: [], 1: []}
         for line in proc.output().splitlines():
             parts = line.split()
@@ -44,6 +56,8 @@ def main():
     ours_ms, base_ms = min(times[0][1:]), min(times[1][1:])
     print("installer ms: " + " ".join("%.1f" % t for t in times[0]))
     print("minimal   ms: " + " ".join("%.1f" % t for t in times[1]))
+    for name, at in sorted(steps.items(), key=lambda item: statistics.median(item[1])):
+        print("  %-20s at %7.1f ms" % (name, statistics.median(at[1:] or at)))
     name = "startup" if dpi == 96 else f"startup_{dpi}dpi"
     print("%s: ours=%.1fms baseline=%.1fms ratio=%.3f" % (name, ours_ms, base_ms, ours_ms / base_ms))
 

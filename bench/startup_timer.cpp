@@ -1,10 +1,13 @@
 // Times programs from CreateProcess until their first top-level window is visible, then
-// closes that window. Usage: startup_timer rounds program... ; prints, for each round,
-// one line "<program index> <milliseconds>" per program, the programs taking turns.
+// closes that window. Usage: startup_timer [--painted] rounds program... ; prints, for
+// each round, one line "<program index> <milliseconds>" per program, the programs taking
+// turns. With --painted the time runs on until the window has also been painted: it and
+// every child window have no part left to paint and its thread answers a message.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -25,6 +28,24 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lparam) {
   return TRUE;
 }
 
+BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM lparam) {
+  if (!IsWindowVisible(hwnd) || !GetUpdateRect(hwnd, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(lparam) = true;
+  return FALSE;
+}
+
+// A layered window shows what it was given at once; any other paints on WM_PAINT, which
+// its thread takes once nothing else waits in its queue.
+bool Painted(HWND window) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer)) return false;
+  bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+  if (!unpainted) EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+  return !unpainted;
+}
+
+bool g_wait_for_paint = false;
+
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -44,8 +65,8 @@ double TimeOneStart(const char* program) {
   Search search = {pi.dwProcessId, nullptr};
   double result = -1;
   for (;;) {
-    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
+    if (!search.found) EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
+    if (search.found && (!g_wait_for_paint || Painted(search.found))) {
       QueryPerformanceCounter(&shown);
       result = Milliseconds(start, shown);
       break;
@@ -64,8 +85,13 @@ double TimeOneStart(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && strcmp(argv[1], "--painted") == 0) {
+    g_wait_for_paint = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    fprintf(stderr, "usage: startup_timer rounds program...\n");
+    fprintf(stderr, "usage: startup_timer [--painted] rounds program...\n");
     return 2;
   }
   const int rounds = atoi(argv[1]);

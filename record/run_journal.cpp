@@ -162,6 +162,7 @@ Result SaveRunRecord(const RunRecord& record) {
   }
   const std::pair<const char*, bool> flags[] = {{"RegistrationBegun", record.registrationBegun},
                                                 {"OldRegistration", record.oldRegistration},
+                                                {"OldFolderGoes", record.oldFolderGoes},
                                                 {"Complete", record.complete}};
   for (const auto& flag : flags) {
     const Result stored =
@@ -196,6 +197,7 @@ bool LoadRunRecord(RunRecord& record) {
   record.moved = ReadList("Moved");
   record.registrationBegun = ReadFlag("RegistrationBegun");
   record.oldRegistration = ReadFlag("OldRegistration");
+  record.oldFolderGoes = ReadFlag("OldFolderGoes");
   record.complete = ReadFlag("Complete");
   return true;
 }
@@ -281,6 +283,10 @@ std::vector<LeftItem> TakeBackRun(const RunRecord& record, CheckedFolder* heldTa
   RemovalReport report;
   if (record.complete) {
     DropAside(record, report);
+    // Installed elsewhere: the old folder's own folders go when empty, and the folder
+    // itself when the old installation made it.
+    if (!record.oldDir.empty() && !IsSamePath(record.oldDir, record.target) && IsDirectory(record.oldDir))
+      RemoveEntries(record.oldDir, record.moved, LockedFile::kLeave, record.oldFolderGoes, report);
   } else {
     TakeBackLinks(record, report);
     if (record.registrationBegun) {

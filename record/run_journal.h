@@ -30,6 +30,7 @@ struct RunRecord {
   Text oldDir;                      // the old installation's folder; "" when none was moved
   Text aside;                       // where its files were moved
   std::vector<Text> moved;          // its entries moved aside, relative to oldDir
+  bool oldFolderGoes = false;       // its folder goes when empty once the new one stands
   bool complete = false;            // the new installation stands: only the aside goes
 };
 

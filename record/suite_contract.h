@@ -12,8 +12,13 @@ namespace lumora {
 constexpr char kSuiteProgram[] = "Lumora.exe";
 // The uninstaller, registered as the installation's UninstallString.
 constexpr char kUninstallProgram[] = "uninstall.exe";
-// How long the stopped copies of the suite's program may take to end, all together.
+// How long the running copies of the suite's program, asked to close, may take to close
+// themselves (saving what is open) before they are ended by force.
+constexpr DWORD kProgramCloseWaitMs = 10000;
+// How long the copies ended by force may take to end, all together.
 constexpr DWORD kProgramExitWaitMs = 5000;
+// The title of the uninstaller's boxes.
+constexpr char kUninstallTitle[] = "VantorLumora 卸载";
 // What the installation registers as its DisplayVersion.
 constexpr char kSuiteVersion[] = LUMORA_VERSION_TEXT;
 

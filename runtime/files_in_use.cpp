@@ -25,10 +25,10 @@ using EndSession = DWORD(WINAPI*)(DWORD);
 // The program holding `path`, through the restart manager (Windows Vista on); "" where it
 // is missing or cannot tell (Wine's answers nothing).
 Text HoldingProgram(const Text& path) {
-  const auto start = reinterpret_cast<StartSession>(FindSystemFunction("rstrtmgr.dll", "RmStartSession"));
-  const auto add = reinterpret_cast<RegisterResources>(FindSystemFunction("rstrtmgr.dll", "RmRegisterResources"));
-  const auto list = reinterpret_cast<GetList>(FindSystemFunction("rstrtmgr.dll", "RmGetList"));
-  const auto end = reinterpret_cast<EndSession>(FindSystemFunction("rstrtmgr.dll", "RmEndSession"));
+  const auto start = reinterpret_cast<StartSession>(reinterpret_cast<void*>(FindSystemFunction("rstrtmgr.dll", "RmStartSession")));
+  const auto add = reinterpret_cast<RegisterResources>(reinterpret_cast<void*>(FindSystemFunction("rstrtmgr.dll", "RmRegisterResources")));
+  const auto list = reinterpret_cast<GetList>(reinterpret_cast<void*>(FindSystemFunction("rstrtmgr.dll", "RmGetList")));
+  const auto end = reinterpret_cast<EndSession>(reinterpret_cast<void*>(FindSystemFunction("rstrtmgr.dll", "RmEndSession")));
   if (!start || !add || !list || !end) return Text();
   DWORD session = 0;
   WCHAR key[CCH_RM_SESSION_KEY + 1] = L"";

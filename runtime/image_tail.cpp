@@ -29,7 +29,7 @@ uint64_t ImageEndInFile(HMODULE module) {
 }
 
 Result ImageTailReader::Open(const TailSeal& seal) {
-  file_.reset();
+  Close();
   seal_ = seal;
   left_ = seal.size;
   path_ = OwnFile();
@@ -39,7 +39,7 @@ Result ImageTailReader::Open(const TailSeal& seal) {
   file_.reset(CreateFileW(ToWide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file_) return Result::FromLastError("无法打开安装程序文件 " + path_);
-  const uint64_t start = ImageEndInFile(GetModuleHandleW(nullptr));
+  const uint64_t start = start_ = ImageEndInFile(GetModuleHandleW(nullptr));
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file_.get(), &size)) return Result::FromLastError("无法读取安装程序文件 " + path_);
   if (static_cast<uint64_t>(size.QuadPart) < start + seal.size)
@@ -53,8 +53,8 @@ Result ImageTailReader::Open(const TailSeal& seal) {
 
 Result ImageTailReader::Read(uint8_t* buffer, size_t capacity, size_t* filled) {
   *filled = 0;
-  if (left_ == 0) return Result::Ok();
   if (!file_) return Result::Fail("安装程序文件未打开");
+  if (left_ == 0) return Result::Ok();
   const size_t wanted = static_cast<size_t>(std::min<uint64_t>(capacity, left_));
   while (*filled < wanted) {
     DWORD got = 0;
@@ -69,10 +69,19 @@ Result ImageTailReader::Read(uint8_t* buffer, size_t capacity, size_t* filled) {
   if (!added || left_ > 0) return added;
   Sha256 digest = {};
   const Result finished = digest_.Finish(&digest);
+  if (finished && digest == seal_.sha256) {
+    checked_ = true;
+    return Result::Ok();
+  }
   file_.reset();
   if (!finished) return finished;
-  if (digest != seal_.sha256) return Result::Fail(DamagedTail(path_), ERROR_INVALID_DATA);
-  return Result::Ok();
+  return Result::Fail(DamagedTail(path_), ERROR_INVALID_DATA);
+}
+
+void ImageTailReader::Close() {
+  file_.reset();
+  checked_ = false;
+  left_ = 0;
 }
 
 }  // namespace lumora

@@ -37,9 +37,20 @@ class ImageTailReader {
   // from the seal's: whatever was done with the bytes must then be undone.
   Result Read(uint8_t* buffer, size_t capacity, size_t* filled);
 
+  // Once all was read and matched the seal: the file, still held as Open opened it (others
+  // may read it, but neither change, rename nor delete it, so the bytes stay those that
+  // were checked), for reading the data again where it starts. INVALID_HANDLE_VALUE
+  // before that, after a mismatch and after Close.
+  HANDLE checked_file() const { return checked_ ? file_.get() : INVALID_HANDLE_VALUE; }
+  uint64_t start() const { return start_; }
+  const Text& path() const { return path_; }
+  void Close();
+
  private:
   FileHandle file_;
   Text path_;
+  uint64_t start_ = 0;
+  bool checked_ = false;
   TailSeal seal_ = {};
   uint64_t left_ = 0;
   Sha256Digest digest_;

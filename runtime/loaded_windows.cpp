@@ -20,7 +20,6 @@ namespace {
 constexpr UINT kDestroyRequest = 0x8065;  // posted by DestroyWindowOrControl
 // Unicode windows throughout: typed text arrives as UTF-16 and is converted once, to
 // GBK, whatever the system's ANSI code page is.
-constexpr wchar_t kFrameWindowClass[] = L"LumoraFrameWindow";
 constexpr char kNoUnit[] = "指定窗口或窗口组件不存在或尚未载入";
 constexpr char kWindowNotLoaded[] = "未载入欲访问窗口组件所在的窗口";
 constexpr char kHandleGone[] = "指定窗口尚未载入";

@@ -32,6 +32,40 @@ bool LiesIn(const Text& image, const std::vector<Text>& folders) {
   return false;
 }
 
+struct WindowSearch {
+  DWORD id;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindowOf(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->id && IsWindowVisible(window)) search->found.push_back(window);
+  return TRUE;
+}
+
+// The visible top-level windows of the program: what a person could close.
+std::vector<HWND> WindowsOf(DWORD processId) {
+  WindowSearch search{processId, {}};
+  EnumWindows(CollectWindowOf, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+Result TerminateAndWait(const std::vector<const RunningProgram*>& programs, DWORD waitMs) {
+  // One that ends by itself in between makes TerminateProcess fail; the wait finds it gone.
+  for (const RunningProgram* program : programs) TerminateProcess(program->process.get(), 0);
+  const DWORD start = GetTickCount();
+  for (const RunningProgram* program : programs) {
+    const DWORD spent = GetTickCount() - start;
+    const DWORD left = spent < waitMs ? waitMs - spent : 0;
+    if (WaitForSingleObject(program->process.get(), left) != WAIT_OBJECT_0)
+      return Result::Fail("进程 " + ToText(static_cast<int64_t>(program->id)) + " 未能在限定时间内结束",
+                          WAIT_TIMEOUT);
+  }
+  return Result::Ok();
+}
+
 }  // namespace
 
 Text ImageOf(HANDLE process) {
@@ -69,17 +103,32 @@ Result FindProgramsIn(const Text& exeName, const std::vector<Text>& folders, std
 }
 
 Result StopPrograms(const std::vector<RunningProgram>& programs, DWORD waitMs) {
-  // One that ends by itself in between makes TerminateProcess fail; the wait finds it gone.
-  for (const RunningProgram& program : programs) TerminateProcess(program.process.get(), 0);
+  std::vector<const RunningProgram*> all;
+  for (const RunningProgram& program : programs) all.push_back(&program);
+  return TerminateAndWait(all, waitMs);
+}
+
+Result ClosePrograms(const std::vector<RunningProgram>& programs, DWORD closeWaitMs, DWORD forceWaitMs,
+                     ProgramsEnded& ended) {
+  ended = ProgramsEnded::kThemselves;
+  // A held process keeps its id, so the windows found by id are the held program's.
+  bool asked = false;
+  for (const RunningProgram& program : programs)
+    for (HWND window : WindowsOf(program.id)) asked = PostMessageW(window, WM_CLOSE, 0, 0) || asked;
   const DWORD start = GetTickCount();
-  for (const RunningProgram& program : programs) {
-    const DWORD spent = GetTickCount() - start;
-    const DWORD left = spent < waitMs ? waitMs - spent : 0;
-    if (WaitForSingleObject(program.process.get(), left) != WAIT_OBJECT_0)
-      return Result::Fail("进程 " + ToText(static_cast<int64_t>(program.id)) + " 未能在限定时间内结束",
-                          WAIT_TIMEOUT);
+  // Without a window asked, nothing would make it end by itself: no reason to wait.
+  if (asked) {
+    for (const RunningProgram& program : programs) {
+      const DWORD spent = GetTickCount() - start;
+      WaitForSingleObject(program.process.get(), spent < closeWaitMs ? closeWaitMs - spent : 0);
+    }
   }
-  return Result::Ok();
+  std::vector<const RunningProgram*> left;
+  for (const RunningProgram& program : programs)
+    if (WaitForSingleObject(program.process.get(), 0) != WAIT_OBJECT_0) left.push_back(&program);
+  if (left.empty()) return Result::Ok();
+  ended = ProgramsEnded::kForced;
+  return TerminateAndWait(left, forceWaitMs);
 }
 
 }  // namespace lumora

@@ -36,4 +36,17 @@ Result FindProgramsIn(const Text& exeName, const std::vector<Text>& folders, std
 // could not be stopped.
 Result StopPrograms(const std::vector<RunningProgram>& programs, DWORD waitMs);
 
+// How ClosePrograms found the programs end.
+enum class ProgramsEnded {
+  kThemselves,  // each closed when asked (or had ended already)
+  kForced,      // at least one was still running after the wait, or had no window to ask
+};
+
+// Asks each held program to close as a person would, with WM_CLOSE to each of its
+// visible top-level windows, so that it may save what is open, and waits up to
+// `closeWaitMs` for all to end. Those still running then are terminated and waited for as
+// StopPrograms does (`forceWaitMs`). `ended` says which of the two it came to.
+Result ClosePrograms(const std::vector<RunningProgram>& programs, DWORD closeWaitMs, DWORD forceWaitMs,
+                     ProgramsEnded& ended);
+
 }  // namespace lumora

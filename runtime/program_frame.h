@@ -13,6 +13,9 @@
 
 namespace lumora {
 
+// The window class of every window the frame loads: how another run finds ours.
+inline constexpr wchar_t kFrameWindowClass[] = L"LumoraFrameWindow";
+
 using CleanupRoutine = void (*)();
 
 // Before the program's own start: OLE, the current directory set to the program's

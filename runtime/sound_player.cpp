@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/frame_internal.h"
+#include "runtime/packed_sound.h"
 #include "runtime/program_frame.h"
 #include "runtime/system_function.h"
 #include "runtime/win_handles.h"
@@ -126,6 +127,11 @@ void FreeFinishedPlayers() {
 bool PlaySoundBytes(ByteSpan sound, bool loop) {
   FreeFinishedPlayers();
   auto player = std::make_unique<Player>();
+  ByteSet unpacked;  // the built-in sounds are stored packed
+  if (IsPackedSound(sound)) {
+    if (!UnpackSound(sound, &unpacked)) return false;
+    sound = unpacked;
+  }
   if (!ParseWave(sound, &player->format, &player->samples)) return false;
   player->loop = loop;
   // Looked up here, on the GUI thread: a missing function is the fatal error there.

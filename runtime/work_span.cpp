@@ -17,6 +17,15 @@ long long Ticks() {
 
 void WatchSpans(SpanWatcher watcher) { g_watcher = watcher; }
 
+void MarkSinceStart(const char* name) {
+  if (!g_watcher) return;
+  FILETIME created, exited, kernel, user, now;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return;
+  GetSystemTimePreciseAsFileTime(&now);
+  const auto ticks = [](FILETIME t) { return static_cast<long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+  g_watcher(name, static_cast<double>(ticks(now) - ticks(created)) / 10000.0);  // 100 ns units
+}
+
 WorkSpan::WorkSpan(const char* name) : name_(name) {
   if (g_watcher) start_ = Ticks();
 }

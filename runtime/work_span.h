@@ -11,6 +11,10 @@ using SpanWatcher = void (*)(const char* name, double milliseconds);
 // The watcher from now on; null: none.
 void WatchSpans(SpanWatcher watcher);
 
+// Tells the watcher, under `name`, how long after the process was created it got here:
+// the steps of start-up, from before the program's own code runs.
+void MarkSinceStart(const char* name);
+
 class WorkSpan {
  public:
   explicit WorkSpan(const char* name);

@@ -157,46 +157,74 @@ bool WriteWholePiece(HANDLE file, const void* data, DWORD size) {
   return true;
 }
 
+// The archive as minizip sees it: the window of the caller's open file it lies in, read
+// through that handle, never by its name (the name may lead to another file by now). The
+// handle stays the caller's; closing is a no-op.
+struct HeldArchive {
+  HANDLE file;
+  uint64_t start;
+  uint64_t end;  // past its last byte
+  uint64_t at;   // the position, from the file's start
+};
+
+// Places `held` on its window of the file; false when the file is shorter than the window.
+bool PlaceWindow(HeldArchive& held, const ZipWindow& within) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(held.file, &size)) return false;
+  const uint64_t file_size = static_cast<uint64_t>(size.QuadPart);
+  held.start = within.start;
+  held.end = within.size ? within.start + within.size : file_size;
+  held.at = held.start;
+  return held.start <= held.end && held.end <= file_size;
+}
+
+bool ReadAt(HeldArchive& held, void* buffer, DWORD size, DWORD* got) {
+  *got = 0;
+  if (held.at >= held.end) return true;
+  size = static_cast<DWORD>(std::min<uint64_t>(size, held.end - held.at));
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(held.at);
+  at.OffsetHigh = static_cast<DWORD>(held.at >> 32);
+  if (!ReadFile(held.file, buffer, size, got, &at)) return GetLastError() == ERROR_HANDLE_EOF;
+  held.at += *got;
+  return true;
+}
+
 // The archive must start with a local file header whose first entry has a name: the
-// 32-bit value at offset 24 (its name length in the upper half) is 1 or more. Read from
-// the start of `archive`, which is left there.
-bool LooksLikeZip(HANDLE archive) {
-  LARGE_INTEGER size, start = {};
-  if (!GetFileSizeEx(archive, &size) || size.QuadPart < 32) return false;
+// 32-bit value at offset 24 (its name length in the upper half) is 1 or more.
+bool LooksLikeZip(HeldArchive held) {
+  if (held.end - held.start < 32) return false;
   uint8_t head[32];
   DWORD read = 0;
-  const bool whole = SetFilePointerEx(archive, start, nullptr, FILE_BEGIN) &&
-                     ReadFile(archive, head, sizeof head, &read, nullptr) && read == sizeof head;
-  if (!SetFilePointerEx(archive, start, nullptr, FILE_BEGIN) || !whole) return false;
+  if (!ReadAt(held, head, sizeof head, &read) || read != sizeof head) return false;
   if (head[0] != 0x50 || head[1] != 0x4B || head[2] != 0x03 || head[3] != 0x04) return false;
   uint32_t value = head[24] | head[25] << 8 | head[26] << 16 | static_cast<uint32_t>(head[27]) << 24;
   return static_cast<int32_t>(value) >= 1;
 }
 
-// minizip reads the archive through the caller's open handle, never by its name: the
-// name may lead to another file by now. The handle stays the caller's; closing is a no-op.
 voidpf ZCALLBACK OpenHeld(voidpf opaque, const void*, int) { return opaque; }
 uLong ZCALLBACK ReadHeld(voidpf, voidpf stream, void* buffer, uLong size) {
   DWORD got = 0;
-  return ReadFile(static_cast<HANDLE>(stream), buffer, size, &got, nullptr) ? got : 0;
+  return ReadAt(*static_cast<HeldArchive*>(stream), buffer, size, &got) ? got : 0;
 }
 uLong ZCALLBACK WriteNothing(voidpf, voidpf, const void*, uLong) { return 0; }
 ZPOS64_T ZCALLBACK TellHeld(voidpf, voidpf stream) {
-  LARGE_INTEGER none = {}, at = {};
-  if (!SetFilePointerEx(static_cast<HANDLE>(stream), none, &at, FILE_CURRENT)) return static_cast<ZPOS64_T>(-1);
-  return static_cast<ZPOS64_T>(at.QuadPart);
+  const HeldArchive& held = *static_cast<HeldArchive*>(stream);
+  return held.at - held.start;
 }
 long ZCALLBACK SeekHeld(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  DWORD method = origin == ZLIB_FILEFUNC_SEEK_CUR ? FILE_CURRENT
-                 : origin == ZLIB_FILEFUNC_SEEK_END ? FILE_END : FILE_BEGIN;
-  LARGE_INTEGER distance;
-  distance.QuadPart = static_cast<LONGLONG>(offset);
-  return SetFilePointerEx(static_cast<HANDLE>(stream), distance, nullptr, method) ? 0 : -1;
+  HeldArchive& held = *static_cast<HeldArchive*>(stream);
+  const uint64_t from = origin == ZLIB_FILEFUNC_SEEK_CUR ? held.at
+                        : origin == ZLIB_FILEFUNC_SEEK_END ? held.end : held.start;
+  const uint64_t to = from + offset;  // a step back comes as its two's complement
+  if (to < held.start || to > held.end) return -1;
+  held.at = to;
+  return 0;
 }
 int ZCALLBACK CloseNothing(voidpf, voidpf) { return 0; }
 int ZCALLBACK NoError(voidpf, voidpf) { return 0; }
 
-zlib_filefunc64_def HeldFileFunctions(HANDLE archive) {
+zlib_filefunc64_def HeldFileFunctions(HeldArchive* archive) {
   zlib_filefunc64_def functions = {};
   functions.zopen64_file = OpenHeld;
   functions.zread_file = ReadHeld;
@@ -367,11 +395,13 @@ uint64_t TotalSize(unzFile zip) {
 
 }  // namespace
 
-Result ZipUnpackedSize(HANDLE archive, const Text& archiveName, uint64_t& bytes) {
+Result ZipUnpackedSize(HANDLE archive, const Text& archiveName, uint64_t& bytes, const ZipWindow& within) {
   bytes = 0;
   const Result unreadable = Result::Fail("“" + archiveName + "”不是可读的ZIP压缩包");
-  if (archive == nullptr || archive == INVALID_HANDLE_VALUE || !LooksLikeZip(archive)) return unreadable;
-  zlib_filefunc64_def files = HeldFileFunctions(archive);
+  if (archive == nullptr || archive == INVALID_HANDLE_VALUE) return unreadable;
+  HeldArchive held = {archive, 0, 0, 0};
+  if (!PlaceWindow(held, within) || !LooksLikeZip(held)) return unreadable;
+  zlib_filefunc64_def files = HeldFileFunctions(&held);
   UnzipFile zip(unzOpen2_64("held", &files));
   if (!zip) return unreadable;
   bytes = TotalSize(zip.get());
@@ -388,9 +418,10 @@ Result ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& ta
     if (!made) return made;
   }
   const Result unreadable = Result::Fail("“" + archiveName + "”不是可读的ZIP压缩包");
-  if (!LooksLikeZip(archive)) return unreadable;
+  HeldArchive held = {archive, 0, 0, 0};
+  if (!PlaceWindow(held, options.within) || !LooksLikeZip(held)) return unreadable;
 
-  zlib_filefunc64_def files = HeldFileFunctions(archive);
+  zlib_filefunc64_def files = HeldFileFunctions(&held);
   UnzipFile zip(unzOpen2_64("held", &files));
   unz_global_info64 global;
   if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return unreadable;

@@ -20,7 +20,15 @@ using ZipPieceWriter = bool (*)(HANDLE file, const void* data, DWORD size);
 // far and the sum of all entries' sizes; false stops the extraction.
 using ZipKeepGoing = std::function<bool(uint64_t doneBytes, uint64_t totalBytes)>;
 
+// Where the archive lies in the file it is read from: `size` bytes from `start` (an
+// archive appended to a program's file). Size 0: the whole file.
+struct ZipWindow {
+  uint64_t start = 0;
+  uint64_t size = 0;
+};
+
 struct ZipOptions {
+  ZipWindow within;
   ZipProgressHandler onProgress;
   ZipPieceWriter writePiece = nullptr;
   // For every file and folder extraction creates; null: what the target folder passes on.
@@ -29,8 +37,9 @@ struct ZipOptions {
   ZipKeepGoing keepGoing;
 };
 
-// The sum of the unpacked sizes of the archive's entries, read through `archive` as below.
-Result ZipUnpackedSize(HANDLE archive, const Text& archiveName, uint64_t& bytes);
+// The sum of the unpacked sizes of the archive's entries, read through `archive` as below,
+// within its window of the file.
+Result ZipUnpackedSize(HANDLE archive, const Text& archiveName, uint64_t& bytes, const ZipWindow& within = {});
 
 // Extracts every entry of the archive open through `archive` (read access, positioned
 // anywhere) below targetDir, creating targetDir first; the archive is read through that

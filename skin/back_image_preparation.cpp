@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/win_handles.h"
+#include "runtime/work_span.h"
 #include "skin/composition.h"
 #include "skin/skin_helpers.h"
 
@@ -35,6 +36,7 @@ DWORD WINAPI Prepare(void* parameter) {
   if (preparation->picture) {
     preparation->scaled = ScaledPicture(PictureOf(*preparation->picture), preparation->size);
   }
+  MarkSinceStart("start_background_decoded");
   if (preparation->text_font && GetObjectW(preparation->text_font, sizeof preparation->described,
                                            &preparation->described) != 0) {
     auto font = std::make_unique<PngFont>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/screen_dpi.h"
+#include "runtime/work_span.h"
 #include "skin/bilinear_stretch.h"
 #include "skin/child_recomposition.h"
 #include "skin/edit_text.h"
@@ -274,9 +275,13 @@ GdipImage FrameFor(HWND window) {
 void ComposeWindow(HWND window) {
   GdipImage frame = FrameFor(window);
   if (!frame) return;
+  static bool first = true;  // start-up's steps, for a build that watches them
   ComposeFrame(window, frame.get());
+  if (first) MarkSinceStart("start_first_composition");
   const bool keep = window == FocusWindow || !FocusWindow;
   PresentComposed(window, frame.get(), keep);
+  if (first) MarkSinceStart("start_first_present");
+  first = false;
   if (!keep) {
     SpareFrame() = std::move(frame);
     return;

@@ -1,5 +1,6 @@
 #include "skin/skin_module.h"
 
+#include "runtime/work_span.h"
 #include "skin/back_image_preparation.h"
 #include "skin/composition.h"
 #include "skin/gdiplus_api.h"
@@ -20,6 +21,7 @@ void StartSkinModule() {
   ULONG_PTR token = 0;
   SYSTEM_FUNCTION("gdiplus.dll", GdiplusStartup)(&token, &input, nullptr);
   GdiplusToken = token;
+  MarkSinceStart("start_gdiplus");
 
   FrameDimensionTimeId.assign(sizeof(CLSID), 0);
   const ByteSet text = ToWideText("{6AEDBD6D-3FB5-418A-83A6-7F45229DC872}");

@@ -19,7 +19,7 @@ native_pkgs=(
   wine wine32:i386 wine64 xvfb xauth xcompmgr xdotool xclip imagemagick
   locales fonts-wqy-zenhei fonts-liberation
   python3 python3-pil python3-numpy dpkg-dev procps ca-certificates git file unzip
-  openssl osslsigncode
+  openssl osslsigncode nsis
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "app/cli/run_mode.h"
 #include "app/exit_codes.h"
 #include "app/globals.h"
+#include "app/flow/one_installation.h"
 #include "app/log/log.h"
 #include "app/steps/install_failure.h"
 #include "app/steps/install_files.h"
@@ -17,6 +18,7 @@ namespace lumora {
 
 bool PrepareInstallation() {
   AppendLog("安装系统准备中！...... _(:з」∠)_");
+  LogInstallationTurn();
   if (InterruptedRunFinished()) AppendLog("上次未完成的安装已撤销，已恢复原状！");
   if (!KillRunningInstance()) return false;
   if (!ReleaseArchive()) return false;

@@ -24,7 +24,7 @@ constexpr char kUsageText[] =
     "/D=\t安装到该目录：须为完整路径，放在最后，\r\n\t可以含有空格，可以加一对引号。\r\n"
     "/LOG=\t把日志写到该文件，安装成功后也保留。\r\n"
     "/?\t显示本说明。\r\n\r\n"
-    "退出代码：0 安装完成，1 参数有误，2 安装失败，\r\n3 已安装但有快捷方式未能创建，\r\n4 旧版本的文件正被其他程序使用，未做任何更改。\r\n\r\n"
+    "退出代码：0 安装完成，1 参数有误，2 安装失败，\r\n3 已安装但有快捷方式未能创建，\r\n4 旧版本的文件正被其他程序使用，未做任何更改，\r\n5 已有安装程序在运行。\r\n\r\n"
     "例如：LumoraSetup.exe /S /D=D:\\Games\\VantorLumora";
 
 bool Install() { return PrepareInstallation() && InstallIntoTarget(); }
@@ -45,7 +45,7 @@ int RunSilentInstall(const SetupOptions& options) {
     LogDetail("未能撤销：" + left.path);
     LogCause(left.cause);
   }
-  RemoveReleasedArchive();
+  CloseReleasedArchive();
   CloseLogFile(InstallationFailed());
   return RunExitCode();
 }

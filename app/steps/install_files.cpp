@@ -48,15 +48,8 @@ CheckedFolder& InstallFolder() {
   return folder;
 }
 
-// A failure after writing began: take back what this run wrote, then the failure path.
-// What the undo left, each with its cause, for the log file.
-void LogUndoLeft(const InstallUndo& undo) {
-  for (const LeftItem& left : undo.Undo(InstallFolder())) {
-    LogDetail("未能撤销：" + left.path);
-    LogCause(left.cause);
-  }
-}
-
+// A failure after writing began: take back what this run wrote (the old version back
+// in its place), then the failure path.
 void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
   const bool hadOldVersion = !CurrentRun().oldDir.empty();
   const std::vector<LeftItem> left = undo.Undo(InstallFolder());
@@ -77,7 +70,7 @@ void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxTe
 // whole of the new installation counts.
 bool EnoughRoom() {
   uint64_t needed = 0, free = 0;
-  Result known = ZipUnpackedSize(ReleasedArchive(), ArchivePath, needed);
+  Result known = ZipUnpackedSize(ReleasedArchive(), ReleasedArchiveName(), needed, ReleasedArchiveWindow());
   if (known) known = FreeBytesFor(InstallDir, free);
   if (!known) {
     // The extraction itself will say what is wrong with the archive or the drive.
@@ -100,7 +93,13 @@ bool EnoughRoom() {
 bool LeftMidway(const InstallUndo& undo) {
   if (!LeaveRequested()) return false;
   AppendLog("安装已取消，正在撤销本次安装写入的内容！......");
-  LogUndoLeft(undo);
+  const bool hadOldVersion = !CurrentRun().oldDir.empty();
+  const std::vector<LeftItem> left = undo.Undo(InstallFolder());
+  for (const LeftItem& item : left) {
+    LogDetail("未能撤销：" + item.path);
+    LogCause(item.cause);
+  }
+  if (hadOldVersion && left.empty()) AppendLog("已恢复原来安装的版本！");
   CloseAfterLeaving();
   return true;
 }
@@ -234,7 +233,7 @@ bool InstallFiles() {
     return false;
   }
   if (ReleasedArchive() == INVALID_HANDLE_VALUE) {
-    FailAndUndo(undo, "安装文件丢失！", "安装文件丢失！", Result::Fail("找不到 " + ArchivePath, ERROR_FILE_NOT_FOUND));
+    FailAndUndo(undo, "安装文件丢失！", "安装文件丢失！", Result::Fail("找不到 " + ReleasedArchiveName(), ERROR_FILE_NOT_FOUND));
     return false;
   }
   AppendLog("【创建安装目录】 完成！");
@@ -248,6 +247,7 @@ bool InstallFiles() {
     if (extracted) {
       WorkSpan span("extract");
       ZipOptions options;
+      options.within = ReleasedArchiveWindow();
       // A folder this run made passes its protection on; in one that was there before (a
       // typed C:\Games) each new file and folder carries it itself.
       if (existed) options.security = security.attributes();
@@ -256,7 +256,7 @@ bool InstallFiles() {
       options.keepGoing = [&progress](uint64_t done, uint64_t total) {
         return progress.KeepGoing(done, total) && !LeaveRequested();
       };
-      extracted = ExtractZipArchive(ReleasedArchive(), ArchivePath, InstallDir, options);
+      extracted = ExtractZipArchive(ReleasedArchive(), ReleasedArchiveName(), InstallDir, options);
     }
     if (LeftMidway(undo)) return false;
     if (!extracted) {
@@ -272,6 +272,10 @@ bool InstallFiles() {
   {
     WorkSpan span("register");
     registered = undo.NoteRegistrationBegun();
+    // The old version's key is kept in the journal: the new one starts clean, with no
+    // value of the old one left over.
+    if (registered && CurrentRun().oldRegistration)
+      registered = DeleteRegistryKey(kRegistryRootLocalMachine, kUninstallKey);
     if (registered) registered = RegisterUninstall(kSuiteVersion, InstallDir, entries, createdFolder);
   }
   if (!registered) {

@@ -1,16 +1,24 @@
-// The built-in archive written to the temporary folder and held there for the run.
+// The built-in archive, checked against the image's seal and held for the run where it
+// lies: in the program's own file, behind its image. Nothing is written for it.
 #pragma once
 #include <windows.h>
 
+#include "runtime/text.h"
+#include "runtime/zip_extract.h"
+
 namespace lumora {
 
-// Writes the built-in archive to ArchivePath as a new file and holds it for the run.
+// Reads the built-in archive once from the program's file and checks it against the
+// seal; the file stays held for the run, so the checked bytes are the ones extracted.
 bool ReleaseArchive();
-// The archive ReleaseArchive wrote, open for reading; INVALID_HANDLE_VALUE before that.
+// The file holding the checked archive, open for reading; INVALID_HANDLE_VALUE before
+// ReleaseArchive succeeded and after CloseReleasedArchive.
 HANDLE ReleasedArchive();
-// At the end: deletes the archive through the handle that created it, if this run
-// created one (a file of that name that was there before is not ours, nor one that a
-// re-pointed temporary folder now shows under that name).
-void RemoveReleasedArchive();
+// Where the archive lies in that file.
+ZipWindow ReleasedArchiveWindow();
+// The file's path, for messages.
+const Text& ReleasedArchiveName();
+// At the end: lets go of the program's file.
+void CloseReleasedArchive();
 
 }  // namespace lumora

@@ -40,10 +40,6 @@ const char* SourceName(EntrySource source) {
   return "";
 }
 
-void LogList(const char* heading, const std::vector<Text>& items) {
-  for (const Text& item : items) LogDetail(Text(heading) + item);
-}
-
 // The old installation's files that another program holds open, found before anything is
 // moved. In the window the person may close that program and try again, or leave; a
 // silent run ends with its own exit code. True when none is held (any more).
@@ -112,6 +108,7 @@ bool MoveOldInstallationAside(const Text& dir) {
     LogCause(built);
   }
   NoteRunPending();
+  CurrentRun().oldFolderGoes = installed.removeFolder;
   Result kept = KeepOldRegistration(CurrentRun());
   if (kept) kept = MoveOldVersionAside(folder, installed.entries, security.attributes(), CurrentRun());
   if (!kept) {

@@ -10,6 +10,7 @@
 #include "record/suite_contract.h"
 #include "runtime/processes.h"
 #include "runtime/text_ops.h"
+#include "runtime/work_beside_window.h"
 
 namespace lumora {
 
@@ -21,14 +22,20 @@ bool StopProgramsIn(const std::vector<Text>& folders) {
     return false;
   }
   if (running.empty()) return true;
-  AppendLog("发现Lumora正在运行，正在强制关闭！......");
+  // Asked first, as a person closes it, so that it may save what is open; ended by force
+  // only when it has not closed within the wait.
+  AppendLog("发现Lumora正在运行，正在请求其关闭！......");
   LogDetail("正在运行的Lumora.exe：" + ToText(static_cast<int64_t>(running.size())) + " 个");
   // A program still ending keeps its files locked: they are replaced only after it ended.
-  Result stopped = StopPrograms(running, kProgramExitWaitMs);
+  // The wait runs beside the window, which stays alive meanwhile.
+  Result stopped = Result::Ok();
+  ProgramsEnded ended = ProgramsEnded::kThemselves;
+  RunBesideWindow([&] { stopped = ClosePrograms(running, kProgramCloseWaitMs, kProgramExitWaitMs, ended); });
   if (!stopped) {
     FailInstall("无法关闭正在运行的Lumora！", "无法关闭正在运行的Lumora，安装无法继续！", stopped);
     return false;
   }
+  AppendLog(ended == ProgramsEnded::kForced ? "Lumora未在限定时间内自行关闭，已强制结束！" : "Lumora已自行关闭！");
   TimedWait(500);
   return true;
 }

@@ -121,7 +121,7 @@ void MainWindow_Destroying() {
     LogDetail("未能撤销：" + left.path);
     LogCause(left.cause);
   }
-  RemoveReleasedArchive();
+  CloseReleasedArchive();
   // Kept when the installation failed: its path is in the error box.
   CloseLogFile(InstallationFailed());
   ExitProgram(RunExitCode());

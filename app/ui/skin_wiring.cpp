@@ -99,6 +99,7 @@ void SkinMainWindow() {
   SkinButton(kNextButton, NextNormal1, std::nullopt, std::nullopt);
   SkinButton(kExitButton, ExitNormal, std::nullopt, std::nullopt);
   SkinEdit(kLogBox);
+  MarkSinceStart("start_pictures_decoded");
   WindowSkin->Refresh();
   SetTimer(Handle(WindowSelf), kStatePicturesTimer, 0, SkinStatePictures);
 }

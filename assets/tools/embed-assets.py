@@ -15,6 +15,7 @@ forum address.
 import argparse
 import hashlib
 import os
+import array
 import struct
 import sys
 import zlib
@@ -177,6 +178,41 @@ def c_string(path):
     return path.replace("\\", "\\\\").replace('"', '\\"')
 
 
+def data_offset(wave):
+    """Where the "data" chunk's samples start in a RIFF WAVE file; None without one."""
+    at = 12
+    while at + 8 <= len(wave):
+        size = struct.unpack_from("<I", wave, at + 4)[0]
+        if wave[at:at + 4] == b"data":
+            return at + 8
+        at += 8 + size + (size & 1)
+    return None
+
+
+def pack_wave(wave):
+    """A 16-bit PCM wave stored smaller, losslessly: its header as it is, then its samples
+    as the differences from a straight line through the two before (small numbers for a
+    sound, which deflate takes well), deflated. runtime/packed_sound.cpp undoes it exactly
+    before the sound plays. Layout: "LPWV", the wave's length (u32), the header's length
+    (u32), the header, the deflated differences."""
+    start = data_offset(wave)
+    if start is None or (len(wave) - start) % 2:
+        return wave
+    samples = array.array("h", wave[start:])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    residuals = array.array("h", bytes(len(samples) * 2))
+    a = b = 0
+    for i, x in enumerate(samples):
+        residuals[i] = ((x - 2 * a + b + 32768) & 0xFFFF) - 32768
+        a, b = x, a
+    if sys.byteorder != "little":
+        residuals.byteswap()
+    packed = (b"LPWV" + struct.pack("<II", len(wave), start) + wave[:start] +
+              zlib.compress(residuals.tobytes(), 9))
+    return packed if len(packed) < len(wave) else wave
+
+
 def payload_seal(path):
     """The appended archive's length and SHA-256, as the C++ initialiser of its TailSeal."""
     digest = hashlib.sha256()
@@ -270,6 +306,12 @@ def main():
         return 0
 
     os.makedirs(args.out, exist_ok=True)
+    for i, (name, path) in enumerate(blobs):
+        if name in SOUNDS:
+            packed = os.path.join(args.out, name + ".sound")
+            with open(path, "rb") as f:
+                write_if_changed(packed, pack_wave(f.read()))
+            blobs[i] = (name, os.path.abspath(packed))
     for name, data in texts.items():
         path = os.path.join(args.out, name + ".gbk")
         write_if_changed(path, data)

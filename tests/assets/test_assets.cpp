@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "runtime/packed_sound.h"
 
 namespace lumora {
 namespace {
@@ -62,27 +64,40 @@ TEST(BuiltInPictures, ArePngOfTheirSizeWith8BitRgba) {
   }
 }
 
-struct Sound { const char* name; const ByteSpan& bytes; size_t file_bytes; double seconds; };
+struct Sound { const char* name; const ByteSpan& bytes; size_t file_bytes; double seconds; uLong file_crc; };
 
+// The sounds are stored packed; what plays is the wave they unpack to, byte for byte the
+// file they were made from.
 TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
   const Sound sounds[] = {
-      {"StartSound", StartSound, 87598, 0.993}, {"ExitSound", ExitSound, 382510, 4.336},
-      {"ClickSound", ClickSound, 22056, 0.250}, {"ErrorSound", ErrorSound, 165934, 1.881},
-      {"DoneSound", DoneSound, 299566, 3.396},
+      {"StartSound", StartSound, 87598, 0.993, 0x38d32081}, {"ExitSound", ExitSound, 382510, 4.336, 0x8ade08a3},
+      {"ClickSound", ClickSound, 22056, 0.250, 0xf81d30c4}, {"ErrorSound", ErrorSound, 165934, 1.881, 0xf5593395},
+      {"DoneSound", DoneSound, 299566, 3.396, 0x4b5b0dad},
   };
+  size_t exit_sound_bytes = 0;
   for (const Sound& s : sounds) {
     SCOPED_TRACE(s.name);
-    const uint8_t* b = s.bytes.data;
-    ASSERT_GT(s.bytes.size, 44u);
+    ExpectZeroAfter(s.name, s.bytes);
+    ByteSet unpacked(s.bytes.begin(), s.bytes.end());
+    if (IsPackedSound(s.bytes)) {
+      ASSERT_TRUE(UnpackSound(s.bytes, &unpacked));
+    }
+    if (kOwnAssets) {
+      EXPECT_TRUE(IsPackedSound(s.bytes)) << "ours pack smaller, so they are stored packed";
+    }
+    const ByteSpan wave(unpacked);
+    if (&s.bytes == &ExitSound) exit_sound_bytes = wave.size;
+    const uint8_t* b = wave.data;
+    ASSERT_GT(wave.size, 44u);
     EXPECT_EQ(0, std::memcmp(b, "RIFF", 4));
-    EXPECT_EQ(s.bytes.size - 8, Little32(b + 4));
+    EXPECT_EQ(wave.size - 8, Little32(b + 4));
     EXPECT_EQ(0, std::memcmp(b + 8, "WAVE", 4));
     // Walk the chunks: "fmt " first, then "data" reaching exactly to the end.
     size_t pos = 12;
     const uint8_t* fmt = nullptr;
     const uint8_t* data = nullptr;
     uint32_t data_size = 0;
-    while (pos + 8 <= s.bytes.size && !data) {
+    while (pos + 8 <= wave.size && !data) {
       uint32_t size = Little32(b + pos + 4);
       if (std::memcmp(b + pos, "fmt ", 4) == 0) fmt = b + pos + 8;
       if (std::memcmp(b + pos, "data", 4) == 0) { data = b + pos + 8; data_size = size; }
@@ -96,11 +111,11 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     EXPECT_EQ(88200u, Little32(fmt + 8)) << "byte rate";
     EXPECT_EQ(2, Little16(fmt + 12)) << "block align";
     EXPECT_EQ(16, Little16(fmt + 14)) << "bits";
-    ASSERT_LE(data + data_size, b + s.bytes.size);
-    ExpectZeroAfter(s.name, s.bytes);
+    ASSERT_LE(data + data_size, b + wave.size);
     if (!kOwnAssets) continue;
     EXPECT_NEAR(s.seconds, data_size / 2 / 44100.0, 0.005);
-    EXPECT_EQ(s.file_bytes, s.bytes.size);
+    EXPECT_EQ(s.file_bytes, wave.size);
+    EXPECT_EQ(s.file_crc, crc32(0, wave.data, static_cast<uInt>(wave.size))) << "the file's bytes exactly";
     // Faded at both ends, so starting or stopping it never clicks; and not silent.
     const int16_t* samples = reinterpret_cast<const int16_t*>(data);
     const size_t count = data_size / 2;
@@ -110,7 +125,38 @@ TEST(BuiltInSounds, AreMonoPcmWavesOfTheirLength) {
     for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
     EXPECT_GT(peak, 8000);
   }
-  EXPECT_LT(ExitSound.size, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
+  EXPECT_LT(exit_sound_bytes, 44 + 4.5 * 88200) << "the exit sound must end before the exit wait";
+}
+
+// A damaged packed sound is refused rather than played as noise or read past its end.
+TEST(PackedSounds, DamagedOnesAreRefused) {
+  ASSERT_TRUE(IsPackedSound(ClickSound));
+  const std::string good = Bytes(ClickSound);
+  const uint32_t header = Little32(ClickSound.data + 8);
+  auto with_u32 = [&](size_t at, uint32_t value) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+  };
+  std::string flipped = good;
+  flipped[12 + header + 40] ^= 0x55;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 100)},
+      {"a byte of the samples changed", flipped},
+      {"a header longer than what follows", with_u32(8, static_cast<uint32_t>(good.size()))},
+      {"a wave longer than its samples", with_u32(4, Little32(ClickSound.data + 4) + 2)},
+      {"an odd number of sample bytes", with_u32(4, Little32(ClickSound.data + 4) + 1)},
+      {"a wave of gigabytes", with_u32(4, 0xFFFFFFF0u)},
+  };
+  ByteSet wave;
+  ASSERT_TRUE(UnpackSound(ClickSound, &wave));
+  for (const auto& c : cases) {
+    const ByteSpan bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    EXPECT_FALSE(UnpackSound(bytes, &wave)) << c.what;
+  }
 }
 
 TEST(BuiltInTexts, TitleLineIsExactGbk) {

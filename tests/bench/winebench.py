@@ -23,7 +23,9 @@ import time
 SOURCE_DIR = os.environ.get("LUMORA_SOURCE_DIR") or os.path.abspath(
     os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD_DIR = os.environ.get("LUMORA_BUILD_DIR") or os.path.join(SOURCE_DIR, "build")
-WINE_DIR = os.path.join(BUILD_DIR, "wine")
+# A virtual machine that reads the build folder through a shared file system keeps its
+# prefixes on its own disk instead: LUMORA_WINE_DIR.
+WINE_DIR = os.environ.get("LUMORA_WINE_DIR") or os.path.join(BUILD_DIR, "wine")
 BASE_PREFIX = os.path.join(WINE_DIR, "base")
 
 
@@ -48,7 +50,9 @@ def _build_is_64bit():
 # Wine's 32-bit support runs 32-bit Linux programs; some machines (a PVM guest, for one)
 # cannot execute them at all. There the bench runs the 64-bit build of the same sources
 # under the 64-bit Wine loader and server.
-WIN64 = _build_is_64bit()
+# LUMORA_PREFIX_ARCH=win64 runs a 32-bit build in a 64-bit prefix, as on 64-bit Windows
+# (WoW64: Program Files (x86), the registry's 32-bit view); it needs both Wine halves.
+WIN64 = _build_is_64bit() or os.environ.get("LUMORA_PREFIX_ARCH") == "win64"
 WINE = "/usr/lib/wine/wine64" if WIN64 else "wine"
 WINESERVER = "/usr/lib/wine/wineserver64" if WIN64 else "wineserver"
 

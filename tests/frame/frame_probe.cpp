@@ -226,8 +226,7 @@ int main(int argc, char** argv) {
   if (scenario == "layout") {  // then a drag, and Esc with the focus in the log box
     ReportLayout();
     SetTimer(nullptr, 0, 200, ReportPosition);
-    // Released as stage 0 releases it: MainWindow_Destroying must remove it (a file of
-    // that name the run did not make it leaves alone).
+    // Released as stage 0 releases it: read and held where it lies, nothing written.
     ReleaseArchive();
     SetFocus(GetWindowHandle(kMainWindow, kLogBox));
   } else if (scenario == "nofocus") {  // Esc after the focused button was disabled

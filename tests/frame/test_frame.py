@@ -151,7 +151,9 @@ def main():
         check_layout(r)
         archives.append(r["archive"][0])
         archive_file = prefix.unix_path(r["archive"][0].replace("\\\\", "\\"))
-        check("archive file planted for the test", os.path.exists(archive_file), archive_file)
+        # Released as stage 0 releases it: checked and held where it lies, behind the image.
+        check("released archive: nothing written to the temporary folder", not os.path.exists(archive_file),
+              archive_file)
         left, top = window_origin(r)
         display.xdotool("mousemove", left + BODY[0], top + BODY[1])
         display.xdotool("mousedown", "1")
@@ -170,7 +172,7 @@ def main():
         r = reports(proc)
         check("Esc in a control: exit code 0", code == 0, (code, proc.output()))
         check("Esc: clean-up ran", r.get("cleanup") == ["ran"], proc.output())
-        check("Esc: MainWindow_Destroying removed the archive", not os.path.exists(archive_file))
+        check("Esc: nothing left in the temporary folder", not os.path.exists(archive_file))
 
         # Moved to a screen of other scaling and back.
         proc = winebench.WineProcess(prefix, display, PROBE, ["dpi"])

@@ -1,5 +1,5 @@
 """A full default install pressing Next three times, then a second run over it: the
-running Lumora.exe of the installation is stopped (a copy elsewhere keeps running), the
+running Lumora.exe of the installation is asked to close and does (a copy elsewhere keeps running), the
 old version's own entries are removed (a person's files in there stay) and it is installed
 again. A good run leaves nothing in the temporary directory."""
 import datetime
@@ -11,7 +11,7 @@ import time
 import zoneinfo
 
 import winebench
-from installer_driver import (Installer, TITLE_LINE, archives_in_temp, assert_tree_is_payload,
+from installer_driver import (EXE, Installer, TITLE_LINE, archives_in_temp, assert_tree_is_payload,
                               log_files_in_temp, payload_entries, read_log_file, registry_values,
                               scripts_in_temp,
                               user_dir)
@@ -45,16 +45,13 @@ def run_stage1(inst):
     assert not state["browse"] and not state["path"], state
 
 
-def check_archive_released(prefix):
-    archives = archives_in_temp(prefix)
-    assert len(archives) == 1, archives
-    with open(archives[0], "rb") as f, open(winebench.BUILD_DIR + "/assets/payload/LumoraPayload.zip", "rb") as p:
-        assert f.read() == p.read(), "released archive differs from the payload"
-    # Held open: a Windows program can neither delete nor overwrite it.
-    win_path = "C:" + archives[0].split("drive_c", 1)[1].replace("/", "\\")
-    prefix.run("cmd", "/c", "del", "/f", "/q", win_path)
-    prefix.run("cmd", "/c", "echo swapped> " + win_path)
-    assert os.path.getsize(archives[0]) == os.path.getsize(winebench.BUILD_DIR + "/assets/payload/LumoraPayload.zip")
+def check_archive_held(inst, prefix, exe):
+    """The archive is checked and held where it lies, behind the installer's image: nothing
+    is written to the temporary folder, and while held the installer's file can neither be
+    changed, deleted nor renamed by a Windows program."""
+    assert archives_in_temp(prefix) == [], archives_in_temp(prefix)
+    code, out = inst.probe("tamper", "C:\\" + os.path.relpath(exe, prefix.drive_c()).replace("/", "\\"))
+    assert code == 0, "write delete remove rename: " + out
 
 
 def check_registration(prefix):
@@ -119,10 +116,14 @@ def main():
 
         # First run: a clean machine. The log is asked for by name, to see how the suite
         # was started at the end.
-        inst = Installer(prefix, display, args=[r"/LOG=C:\first.log"])
+        # Started from a copy in the prefix: the check that its file is held tries to change it.
+        exe = prefix.drive_c("Downloads", "LumoraSetup.exe")
+        os.makedirs(os.path.dirname(exe))
+        shutil.copy(EXE, exe)
+        inst = Installer(prefix, display, exe=exe, args=[r"/LOG=C:\first.log"])
         try:
             run_stage0(inst, STAGE0)
-            check_archive_released(prefix)
+            check_archive_held(inst, prefix, exe)
             assert scripts_in_temp(prefix) == [], "no old version, no script"
             run_stage1(inst)
             assert_tree_is_payload(unix_dir)
@@ -131,7 +132,7 @@ def main():
             inst.click("next")
             code = inst.wait_exit(30)
             assert code == 0, code
-            assert archives_in_temp(prefix) == [], "the archive is removed at exit"
+            assert archives_in_temp(prefix) == []
             assert log_files_in_temp(prefix) == [], "a good run keeps no log file"
             # Started by the desktop shell, with the person's rights; never by the elevated
             # installer itself. Where no shell will do it, nothing runs and the log says
@@ -166,7 +167,7 @@ def main():
         inst = Installer(prefix, display)
         try:
             inst.wait_until(lambda: inst.images("Lumora.exe") == sorted([installed_exe, other_exe]), "both copies")
-            run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在强制关闭！......", STAGE0[1],
+            run_stage0(inst, [STAGE0[0], "发现Lumora正在运行，正在请求其关闭！......", "Lumora已自行关闭！", STAGE0[1],
                               "发现旧版本存在，正在尝试卸载！......", STAGE0[2]])
             assert inst.images("Lumora.exe") == [other_exe], "only the installation's copy is stopped"
             # Exactly the old installation's entries were moved aside, kept until the new

@@ -113,7 +113,7 @@ def exit_pressed(display, at_state1):
                 assert inst.log_messages()[1] == [PREPARING, RELEASED, OLD_FOUND, ROOT_SKIPPED, READY]
                 assert scripts_in_temp(prefix) == []
                 assert os.path.isdir(prefix.drive_c("windows", "system32"))
-                assert len(archives_in_temp(prefix)) == 1
+                assert archives_in_temp(prefix) == [], "the archive is read where it lies"
             else:
                 inst.click("next")
             inst.click("exit")
@@ -121,7 +121,7 @@ def exit_pressed(display, at_state1):
                 time.sleep(2)  # inside the exit wait: stage 0 stays suspended
                 assert READY not in inst.log_messages()[1], inst.log_messages()
             assert inst.wait_exit(30) == 0
-            assert archives_in_temp(prefix) == [], "the archive is removed at exit"
+            assert archives_in_temp(prefix) == []
         finally:
             inst.kill()
 

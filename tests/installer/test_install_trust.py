@@ -265,10 +265,6 @@ def changed_installer_file(display):
             assert not os.path.exists(prefix.unix_path(DEFAULT_DIR)), what
 
 
-def windows_path(prefix, unix_path):
-    return "C:\\" + os.path.relpath(unix_path, prefix.drive_c()).replace("/", "\\")
-
-
 def repoint(link, folder):
     """Re-points the symbolic link at once, as a junction is re-pointed on Windows."""
     fresh = link + ".new"
@@ -278,10 +274,10 @@ def repoint(link, folder):
 
 def swapped_temporary_folder(display):
     """The temporary folder is a link a process of the person can re-point (a junction on
-    Windows; a Unix symbolic link, which Wine follows as a folder). While the released
-    archive is held, another process can neither change, delete nor rename it. Re-pointed
-    between the presses to a folder holding another archive under the same name: what is
-    installed is ours, and that other archive is neither read nor removed."""
+    Windows; a Unix symbolic link, which Wine follows as a folder). The archive is read
+    where it lies, behind the installer's image, and nothing of it is written there.
+    Re-pointed between the presses to a folder holding another archive: what is installed
+    is ours, and that other archive is neither read nor removed."""
     with winebench.Prefix() as prefix:
         temp = temp_dir(prefix)
         ours, theirs = temp + ".first", temp + ".second"
@@ -291,11 +287,8 @@ def swapped_temporary_folder(display):
         inst = Installer(prefix, display)
         try:
             to_state1(inst)
-            archives = archives_in_temp(prefix)
-            assert len(archives) == 1, archives
-            name = os.path.basename(archives[0])
-            code, out = inst.probe("tamper", windows_path(prefix, archives[0]))
-            assert code == 0, "write delete remove rename: " + out
+            assert archives_in_temp(prefix) == [], archives_in_temp(prefix)
+            name = "LumoraPayload.zip"
             planted = os.path.join(theirs, name)
             with zipfile.ZipFile(planted, "w") as z:
                 z.writestr("Lumora.exe", b"MZ not ours")
@@ -313,7 +306,7 @@ def swapped_temporary_folder(display):
         files, _ = payload_entries()
         with open(os.path.join(prefix.unix_path(DEFAULT_DIR), "Lumora.exe"), "rb") as f:
             assert f.read() == files["Lumora.exe"], "the installed Lumora.exe is ours"
-        # The released archive went through its handle; theirs, under that name now, stays.
+        # Ours was read through its handle; theirs stays.
         assert os.listdir(ours) == [], os.listdir(ours)
         assert os.listdir(theirs) == [name], os.listdir(theirs)
         with open(planted, "rb") as f:

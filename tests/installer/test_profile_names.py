@@ -126,13 +126,17 @@ def main():
         # The wizard: a typed target with letters of two other code pages.
         inst = typed_target(display, prefix)
 
-        # Silent, the default folder, started from the Downloads folder under USER: an
-        # upgrade of the installation above, then once more over itself.
+        # Silent, started from the Downloads folder under USER: an upgrade of the
+        # installation above, in its own folder, then once more over itself.
         for _ in range(2):
             assert silent(prefix, "/S") == 0
-            installed(prefix, DEFAULT_DIR)
-            links_point_to(inst, DEFAULT_DIR)
+            installed(prefix, TYPED)
+            links_point_to(inst, TYPED)
             temp_is_empty(prefix)
+        # Moved to the default folder: the old one goes.
+        assert silent(prefix, "/S", "/D=" + DEFAULT_DIR) == 0
+        installed(prefix, DEFAULT_DIR)
+        links_point_to(inst, DEFAULT_DIR)
         assert not os.path.exists(prefix.unix_path(TYPED + r"\Lumora.exe")), "the upgrade removed the old one"
 
         # /D= with those letters, a log file under USER asked for by name.

@@ -5,12 +5,11 @@ links, Lumora.exe running from both.
 
   - a question that is answered with Enter keeps everything (No is the default);
   - /S on the first: its running Lumora.exe stopped (the other copy not), its links,
-    registration and files gone, the user's file and so the folder kept, only the
-    uninstaller itself left, due at restart;
-  - /S on the second, while the registration names the first: that registration stays;
-  - the running uninstaller renames itself and waits for the restart; after the restart
-    (wineboot -r) both are gone, and the second folder too, while an installation made
-    into the first folder before the restart stays whole;
+    registration and files gone, the uninstaller's own file too, the user's file and so
+    the folder kept;
+  - /S on the second, while the registration names the first: that registration stays,
+    and the folder is gone as soon as the uninstaller has ended;
+  - nothing is left for the next restart (PendingFileRenameOperations);
   - started through a substituted drive it still removes its registration; a registration
     it cannot remove makes its result a failure.
 """
@@ -84,13 +83,10 @@ def listing(folder):
     return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
 
 
-def leftovers(folder):
-    """The folder's files but the running uninstaller, which waits renamed for the restart."""
-    files = listing(folder)
-    assert "uninstall.exe" not in files, files
-    doomed = [f for f in files if f.startswith("lum") and f.endswith(".tmp")]
-    assert len(doomed) == 1, files
-    return [f for f in files if f not in doomed]
+def pending_renames(prefix):
+    code, out = prefix.run("reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
+                           "/v", "PendingFileRenameOperations")
+    return out.split("REG_MULTI_SZ", 1)[1].strip() if code == 0 and "REG_MULTI_SZ" in out else ""
 
 
 def start_lumora(prefix, display, windows_dir):
@@ -177,7 +173,7 @@ def main():
         assert code == 0, code
         assert lumora_first.poll() is not None, "the running Lumora.exe was not stopped"
         assert lumora_second.poll() is None, "another installation's Lumora.exe was stopped"
-        assert leftovers(first) == [USER_FILE], listing(first)
+        assert listing(first) == [USER_FILE], listing(first)
         assert not any(os.path.exists(link) for link in links), links
         assert not os.path.exists(menu), "start-menu folder left"
         assert registered_app_path(prefix) is None, "registration left"
@@ -187,20 +183,14 @@ def main():
         code = uninstall(prefix, display, SECOND, "/S").wait(60)
         assert code == 0, code
         assert lumora_second.poll() is not None, "the second Lumora.exe was not stopped"
-        assert leftovers(second) == [], listing(second)
+        assert listing(second) is None, listing(second)
         assert registered_app_path(prefix) == FIRST, "another installation's registration removed"
 
-        # Installed again before the restart: the new uninstaller must survive it.
-        install(prefix, FIRST)
-        # Windows deletes what was scheduled for the restart; Wine does it at wineboot -r.
-        code, out = prefix.run("wineboot", "-r")
-        assert code == 0, out
-        assert listing(first) == sorted(names + [USER_FILE]), listing(first)
-        assert listing(second) is None, listing(second)
+        assert pending_renames(prefix) == "", pending_renames(prefix)
         for p in (lumora_first, lumora_second):
             p.kill()
         started_through_another_name(display)
-    print("7 passed, 0 failed")
+    print("6 passed, 0 failed")
 
 
 if __name__ == "__main__":

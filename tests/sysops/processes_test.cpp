@@ -75,5 +75,66 @@ TEST(Processes, FindsOurRunningProgramByItsFolderAndEndsIt) {
   CloseHandle(started.hProcess);
 }
 
+// A stand-in for the suite's program, started with `args`, held as FindProgramsIn holds
+// one, once its window shows.
+RunningProgram StartStandIn(const std::string& args) {
+  std::string command = "\"" + (test::ProgramFolder() + "\\suite_stand_in.exe").str() + "\" " + args;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started = {};
+  RunningProgram program;
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return program;
+  CloseHandle(started.hThread);
+  program.id = started.dwProcessId;
+  program.process.reset(started.hProcess);
+  for (int i = 0; i < 200 && !FindWindowA("LumoraStandIn", nullptr); ++i) Sleep(50);
+  return program;
+}
+
+TEST(Processes, AProgramIsAskedToCloseAndForcedOnlyWhenItWillNot) {
+  const Text folder = test::MakeTestFolder("closing");
+  struct Case {
+    const char* what;
+    const char* args;     // how the stand-in answers WM_CLOSE
+    ProgramsEnded ended;
+    bool saved;           // it wrote its document before it ended
+  };
+  const Case cases[] = {
+      {"closes when asked, saving first", "save", ProgramsEnded::kThemselves, true},
+      {"stays open when asked", "ignore", ProgramsEnded::kForced, false},
+  };
+  for (const Case& c : cases) {
+    const Text saved = folder + "\\" + c.args + ".txt";
+    std::vector<RunningProgram> programs;
+    programs.push_back(StartStandIn(std::string(c.args) + " \"" + saved.str() + "\""));
+    ASSERT_TRUE(programs[0].process) << c.what;
+    ProgramsEnded ended = ProgramsEnded::kThemselves;
+    EXPECT_TRUE(ClosePrograms(programs, 3000, 5000, ended).ok()) << c.what;
+    EXPECT_EQ(ended, c.ended) << c.what;
+    EXPECT_EQ(WaitForSingleObject(programs[0].process.get(), 0), WAIT_OBJECT_0) << c.what;
+    EXPECT_EQ(test::ReadWholeFile(saved), c.saved ? "saved" : "<missing>") << c.what;
+  }
+}
+
+TEST(Processes, AProgramWithoutAWindowIsForcedWithoutWaiting) {
+  const Text report = test::MakeTestFolder("no-window") + "\\never.txt";
+  std::string command = "\"" + (test::ProgramFolder() + "\\sysops_child.exe").str() + "\" 60000 \"" + report.str() + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+  CloseHandle(started.hThread);
+  std::vector<RunningProgram> programs(1);
+  programs[0].id = started.dwProcessId;
+  programs[0].process.reset(started.hProcess);
+  ProgramsEnded ended = ProgramsEnded::kThemselves;
+  const DWORD start = GetTickCount();
+  // A minute's wait for it to close itself would be spent for nothing.
+  EXPECT_TRUE(ClosePrograms(programs, 60000, 5000, ended).ok());
+  EXPECT_EQ(ended, ProgramsEnded::kForced);
+  EXPECT_LT(GetTickCount() - start, 30000u) << "waited for a program that cannot be asked";
+}
+
 }  // namespace
 }  // namespace lumora

@@ -416,5 +416,39 @@ TEST(ExtractZipArchive, ReadsTheHeldArchiveWhateverItsNameLeadsToNow) {
             static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+// An archive appended to a program's file is read within its window: the program before
+// it and a signature after it are not part of it, and a window the file does not hold is
+// no archive.
+TEST(ExtractZipArchive, ReadsTheArchiveWithinItsWindowOfTheFile) {
+  const std::string zip = ReadAll(Fixture("main.zip"));
+  const std::string before(4099, 'M'), after = "a signature after the archive";
+  const std::string file = FreshDir() + "\\program.exe";
+  WriteAll(file, before + zip + after);
+  const struct {
+    const char* what;
+    ZipWindow within;
+    bool ok;
+  } cases[] = {
+      {"its window", {before.size(), zip.size()}, true},
+      {"the whole file", {}, false},
+      {"a window starting inside it", {before.size() + 1, zip.size() - 1}, false},
+      {"a window past the file's end", {before.size(), zip.size() + after.size() + 1}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ZipOptions options;
+    options.within = c.within;
+    const std::string target = FreshDir();
+    const Result why = ExtractZipArchive(held, Text(file), Text(target), options);
+    CloseHandle(held);
+    EXPECT_EQ(why.ok(), c.ok) << why.message().str();
+    if (c.ok) {
+      EXPECT_EQ(ReadAll(target + "\\stored.txt"), kStored);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumora
