@@ -1,25 +1,21 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include <string>
-
 #include "runtime/frame_internal.h"
+#include "runtime/paths.h"
 #include "runtime/program_frame.h"
+#include "runtime/wide_text.h"
 
 namespace lumora {
 namespace {
 
 HWND g_runtime_window = nullptr;
 
+// Relative names resolve beside the program; a folder that cannot be entered leaves the
+// directory the program was started in, which is no reason not to start.
 void SetCurrentDirectoryToProgramFolder() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  std::wstring folder(path, length);
-  const size_t slash = folder.rfind(L'\\');
-  if (slash == std::wstring::npos) return;
-  folder.resize(slash + 1);  // keeps the backslash, so a root folder stays "C:\"
-  SetCurrentDirectoryW(folder.c_str());
+  const Text folder = OwnFolder();
+  if (!folder.empty()) SetCurrentDirectoryW(ToWide(folder).c_str());
 }
 
 // A window of no size for the runtime's private messages; never shown.

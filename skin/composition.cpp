@@ -14,6 +14,7 @@
 #include "skin/locked_pixels.h"
 #include "skin/picture_scale.h"
 #include "skin/presentation.h"
+#include "skin/scaled_pictures.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
 #include "skin/solid_fill.h"
@@ -32,22 +33,6 @@ GdipGraphics GraphicsOf(GpImage* image) {
   GpGraphics* graphics = nullptr;
   if (GDIP(GdipGetImageGraphicsContext)(image, &graphics) != Gdiplus::Ok) graphics = nullptr;
   return GdipGraphics(graphics);
-}
-
-// A stretched draw of a large picture costs a couple of hundred milliseconds in some
-// GDI+ implementations (Wine's among them), so each layered window keeps its background
-// stretched once onto a transparent frame-sized bitmap: exactly what the first step of a
-// composition produces. A composition copies those pixels instead of stretching again.
-struct ScaledBackground {
-  HWND window;
-  GpImage* picture;
-  SIZE size;
-  GdipImage scaled;
-};
-
-std::vector<ScaledBackground>& ScaledBackgrounds() {
-  static std::vector<ScaledBackground> backgrounds;
-  return backgrounds;
 }
 
 void StretchBackground(GpGraphics* graphics, GpImage* picture, SIZE size) {
@@ -82,23 +67,12 @@ void StretchBackground(GpImage* frame, GpImage* picture, SIZE size) {
   if (graphics) StretchBackground(graphics.get(), picture, size);
 }
 
+// Each layered window keeps its background stretched once onto a transparent frame-sized
+// bitmap: exactly what the first step of a composition produces. A composition copies
+// those pixels instead of stretching again.
 GpImage* ScaledBackgroundOf(HWND window, GpImage* picture, SIZE size) {
-  auto& backgrounds = ScaledBackgrounds();
-  for (auto it = backgrounds.begin(); it != backgrounds.end();) {
-    if (it->window == window || !IsWindow(it->window)) {
-      if (it->window == window && it->picture == picture && it->size.cx == size.cx &&
-          it->size.cy == size.cy) {
-        return it->scaled.get();
-      }
-      it = backgrounds.erase(it);  // another picture or size, or a window that is gone
-    } else {
-      ++it;
-    }
-  }
-  GdipImage scaled = ScaledPicture(picture, size);
-  if (!scaled) return nullptr;
-  backgrounds.push_back({window, picture, size, std::move(scaled)});
-  return backgrounds.back().scaled.get();
+  if (GpImage* kept = KeptScaledPicture(picture, size, window)) return kept;
+  return KeepScaledPicture(picture, ScaledPicture(picture, size), window);
 }
 
 // Copies the pixels of `area` from `source` into `target`, both 32-bit ARGB; without a
@@ -229,9 +203,7 @@ GdipImage ScaledPicture(GpImage* picture, SIZE size) {
 }
 
 void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled) {
-  const SIZE size = ImageSize(scaled.get());
-  ForgetScaledBackgrounds(picture);
-  ScaledBackgrounds().push_back({window, picture, size, std::move(scaled)});
+  KeepScaledPicture(picture, std::move(scaled), window);
 }
 
 namespace {
@@ -328,13 +300,6 @@ RECT ChildReach(HWND window, HWND child) {
   return rect;
 }
 
-void ForgetScaledBackgrounds(GpImage* picture) {
-  auto& backgrounds = ScaledBackgrounds();
-  for (auto it = backgrounds.begin(); it != backgrounds.end();) {
-    it = it->picture == picture ? backgrounds.erase(it) : it + 1;
-  }
-}
-
 void ReleaseCompositionState() {
   ForgetEditFonts();
   ForgetKeptBeneath();
@@ -342,7 +307,7 @@ void ReleaseCompositionState() {
   LastFrame.reset();
   SpareFrame().reset();
   KeptWindow = nullptr;
-  ScaledBackgrounds().clear();
+  ForgetScaledPictures();
 }
 
 }  // namespace lumora

@@ -73,11 +73,7 @@ GdipImage ScaledPicture(GpImage* picture, SIZE size);
 // background, so that compositing the window with that picture does not stretch it again.
 void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled);
 
-// Drops the scaled backgrounds made from `picture`, which is about to be disposed (a new
-// picture may later get the same address).
-void ForgetScaledBackgrounds(GpImage* picture);
-
-// Disposes LastFrame, the scaled backgrounds, the surfaces and the kept fonts (at exit,
+// Disposes LastFrame, the scaled pictures, the surfaces and the kept fonts (at exit,
 // before GDI+ stops).
 void ReleaseCompositionState();
 

@@ -5,7 +5,7 @@
 #include "skin/composition.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/locked_pixels.h"
-#include "skin/picture_scale.h"
+#include "skin/scaled_pictures.h"
 #include "skin/png_decoding.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
@@ -86,7 +86,6 @@ void ReleaseLoadedImage(GpImage* image) {
   auto& images = LoadedImages();
   for (auto it = images.begin(); it != images.end(); ++it) {
     if ((*it)->image.get() == image) {
-      ForgetScaledBackgrounds(image);
       ForgetScaledPictures(image);
       images.erase(it);
       return;
@@ -95,7 +94,6 @@ void ReleaseLoadedImage(GpImage* image) {
 }
 
 void ReleaseLoadedImages() {
-  for (const auto& loaded : LoadedImages()) ForgetScaledBackgrounds(loaded->image.get());
   ForgetScaledPictures();
   LoadedImages().clear();
 }

@@ -5,6 +5,7 @@
 #include "runtime/screen_dpi.h"
 #include "skin/composition.h"
 #include "skin/png_decoding.h"
+#include "skin/scaled_pictures.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 
@@ -20,17 +21,6 @@ struct Variant {
 std::vector<Variant>& Variants() {
   static std::vector<Variant> variants;
   return variants;
-}
-
-struct ScaledCopy {
-  GpImage* from;
-  SIZE size;
-  GdipImage scaled;
-};
-
-std::vector<ScaledCopy>& ScaledCopies() {
-  static std::vector<ScaledCopy> copies;
-  return copies;
 }
 
 bool Same(ByteSpan a, ByteSpan b) { return a.data == b.data && a.size == b.size; }
@@ -90,22 +80,9 @@ GpImage* PictureForDpi(GpImage* picture, int dpi) {
   }
   const SIZE has = ImageSize(chosen);
   if (has.cx == size.cx && has.cy == size.cy) return chosen;
-  for (const ScaledCopy& copy : ScaledCopies()) {
-    if (copy.from == chosen && copy.size.cx == size.cx && copy.size.cy == size.cy) {
-      return copy.scaled.get();
-    }
-  }
-  GdipImage scaled = ScaledPicture(chosen, size);
-  if (!scaled) return chosen;
-  ScaledCopies().push_back({chosen, size, std::move(scaled)});
-  return ScaledCopies().back().scaled.get();
-}
-
-void ForgetScaledPictures(GpImage* picture) {
-  auto& copies = ScaledCopies();
-  for (auto it = copies.begin(); it != copies.end();) {
-    it = (!picture || it->from == picture) ? copies.erase(it) : it + 1;
-  }
+  if (GpImage* kept = KeptScaledPicture(chosen, size)) return kept;
+  GpImage* scaled = KeepScaledPicture(chosen, ScaledPicture(chosen, size));
+  return scaled ? scaled : chosen;
 }
 
 }  // namespace lumora

@@ -25,8 +25,4 @@ GpImage* PictureForDpi(GpImage* picture, int dpi);
 // stretched over its place anyway: a window's background.
 GpImage* PictureVariantForDpi(GpImage* picture, int dpi);
 
-// Drops the scaled copies made from `picture`, which is about to be disposed; without an
-// argument all of them (at exit, before GDI+ stops).
-void ForgetScaledPictures(GpImage* picture = nullptr);
-
 }  // namespace lumora

@@ -2,7 +2,9 @@
 // the 96-dpi picture left as it is.
 #include <gtest/gtest.h>
 
+#include "skin/composition.h"
 #include "skin/picture_scale.h"
+#include "skin/scaled_pictures.h"
 #include "skin/skin_helpers.h"
 #include "skin_fixture.h"
 
@@ -75,6 +77,35 @@ TEST(PictureScale, WithoutVariantsThePictureIsStretched) {
   }
   EXPECT_TRUE(blended);
   EXPECT_EQ(test::Red(test::PixelAt(drawn, 7, 1)), 255);
+}
+
+// The copies drawn at a dpi and a window's stretched background share one cache: a window
+// replacing its background leaves the copies other windows draw, and a picture disposed
+// takes every copy made from it.
+TEST(PictureScale, ScaledCopiesOfOnePictureServeEachKeeperApart) {
+  static const ByteSet bytes = Filled(20, 10, 0xFF0000FF);
+  GpImage* picture = LoadImageFromBytes(bytes);
+  ASSERT_NE(picture, nullptr);
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 40, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const SIZE size = {40, 20};
+  GpImage* drawn = PictureForDpi(picture, 192);
+  ASSERT_NE(drawn, nullptr);
+  GpImage* background = KeepScaledPicture(picture, ScaledPicture(picture, size), window);
+  ASSERT_NE(background, nullptr);
+  EXPECT_NE(background, drawn);
+  EXPECT_EQ(KeptScaledPicture(picture, size, window), background);
+  EXPECT_EQ(KeptScaledPicture(picture, size), drawn);
+  // The window's next background replaces its own copy only.
+  GpImage* next = KeepScaledPicture(picture, ScaledPicture(picture, {20, 10}), window);
+  EXPECT_EQ(KeptScaledPicture(picture, size, window), nullptr);
+  EXPECT_EQ(KeptScaledPicture(picture, {20, 10}, window), next);
+  EXPECT_EQ(PictureForDpi(picture, 192), drawn);
+  ForgetScaledPictures(picture);
+  EXPECT_EQ(KeptScaledPicture(picture, {20, 10}, window), nullptr);
+  EXPECT_EQ(KeptScaledPicture(picture, size), nullptr);
+  DestroyWindow(window);
 }
 
 }  // namespace
