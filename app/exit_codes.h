@@ -10,6 +10,6 @@ constexpr int kExitLinksMissing = 3;   // installed, but a shell link could not 
 constexpr int kExitFilesHeld = 4;      // a file of the old version is held open; nothing was changed
 constexpr int kExitAlreadyRunning = 5; // another installer or the uninstaller was running;
                                        // nothing was done
-// A fatal runtime error ends the process with -1 (runtime/fatal_error.h).
+// A fatal runtime error ends the process with -1 (runtime/values/fatal_error.h).
 
 }  // namespace lumora

@@ -2,10 +2,10 @@
 
 #include "app/ui/skin_wiring.h"
 #include "record/installation_record.h"
-#include "runtime/paths.h"
-#include "runtime/program_frame.h"
-#include "runtime/random_letters.h"
-#include "runtime/text_ops.h"
+#include "runtime/files/paths.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/random_letters.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 

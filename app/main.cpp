@@ -8,9 +8,9 @@
 #include "app/log/log_file.h"
 #include "app/ui/main_window.h"
 #include "app/ui/skin_wiring.h"
-#include "runtime/paths.h"
-#include "runtime/program_frame.h"
-#include "runtime/work_span.h"
+#include "runtime/files/paths.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/watch/work_span.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First of all: DLLs loaded from now on come from System32 only.

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstddef>
 
-#include "runtime/byte_set.h"
-#include "runtime/image_tail.h"
+#include "runtime/values/byte_set.h"
+#include "runtime/files/image_tail.h"
 
 namespace lumora {
 

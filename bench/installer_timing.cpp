@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "runtime/win_handles.h"
-#include "runtime/work_span.h"
+#include "runtime/values/win_handles.h"
+#include "runtime/watch/work_span.h"
 #include "skin/composition.h"
 
 namespace lumora {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "runtime/delay.h"
+#include "runtime/frame/delay.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 //   zip_extract_bench archive.zip target-directory
 #include <cstdio>
 
-#include "runtime/zip_extract.h"
+#include "runtime/files/zip_extract.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -34,7 +34,7 @@ endfunction()
 
 # lumora_attach_payload(target archive): the installer's payload archive goes behind its
 # image in the file, where the program reads it and checks it against the seal built in
-# (runtime/image_tail.h). Nothing may lie between: whatever the link left behind the last
+# (runtime/files/image_tail.h). Nothing may lie between: whatever the link left behind the last
 # section (a symbol table) is stripped first.
 function(lumora_attach_payload target archive)
   set(exe $<TARGET_FILE:${target}>)

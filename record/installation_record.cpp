@@ -1,10 +1,10 @@
 #include "record/installation_record.h"
 
 #include "record/suite_contract.h"
-#include "runtime/entry_removal.h"
-#include "runtime/folder_identity.h"
-#include "runtime/paths.h"
-#include "runtime/registry.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/files/folder_identity.h"
+#include "runtime/files/paths.h"
+#include "runtime/system/registry.h"
 
 namespace lumora {
 

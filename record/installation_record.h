@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "runtime/result.h"
-#include "runtime/text.h"
+#include "runtime/values/result.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

@@ -3,9 +3,9 @@
 #include <cwchar>
 
 #include "record/suite_contract.h"
-#include "runtime/program_frame.h"
-#include "runtime/wide_text.h"
-#include "runtime/window_forward.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/system/window_forward.h"
 
 namespace lumora {
 namespace {

@@ -1,8 +1,8 @@
 // One installer or uninstaller at a time: both take the same lock for their whole run,
 // so neither works on the folder, the registration or the links while the other does.
 #pragma once
-#include "runtime/result.h"
-#include "runtime/single_run_lock.h"
+#include "runtime/values/result.h"
+#include "runtime/system/single_run_lock.h"
 
 namespace lumora {
 

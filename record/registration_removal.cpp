@@ -1,8 +1,8 @@
 #include "record/registration_removal.h"
 
 #include "record/installation_record.h"
-#include "runtime/folder_identity.h"
-#include "runtime/registry.h"
+#include "runtime/files/folder_identity.h"
+#include "runtime/system/registry.h"
 
 namespace lumora {
 

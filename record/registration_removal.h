@@ -1,7 +1,7 @@
 // The entry in Windows' list of installed programs.
 #pragma once
-#include "runtime/entry_removal.h"
-#include "runtime/text.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

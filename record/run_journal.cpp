@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "record/installation_record.h"
-#include "runtime/ensure_directory.h"
-#include "runtime/paths.h"
-#include "runtime/persons_rights.h"
-#include "runtime/registry.h"
-#include "runtime/text_ops.h"
-#include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
+#include "runtime/files/ensure_directory.h"
+#include "runtime/files/paths.h"
+#include "runtime/system/persons_rights.h"
+#include "runtime/system/registry.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 namespace {

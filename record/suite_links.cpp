@@ -8,13 +8,13 @@
 
 #include "record/installation_record.h"
 #include "record/suite_contract.h"
-#include "runtime/folder_identity.h"
-#include "runtime/paths.h"
-#include "runtime/persons_rights.h"
-#include "runtime/program_frame.h"
-#include "runtime/registry.h"
-#include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
+#include "runtime/files/folder_identity.h"
+#include "runtime/files/paths.h"
+#include "runtime/system/persons_rights.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/system/registry.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "runtime/entry_removal.h"
-#include "runtime/text.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

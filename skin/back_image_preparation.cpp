@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/win_handles.h"
-#include "runtime/work_span.h"
+#include "runtime/values/win_handles.h"
+#include "runtime/watch/work_span.h"
 #include "skin/composition.h"
 #include "skin/skin_helpers.h"
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "runtime/byte_set.h"
+#include "runtime/values/byte_set.h"
 #include "skin/gdiplus_api.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/skin_handles.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/screen_dpi.h"
-#include "runtime/work_span.h"
+#include "runtime/frame/screen_dpi.h"
+#include "runtime/watch/work_span.h"
 #include "skin/bilinear_stretch.h"
 #include "skin/child_recomposition.h"
 #include "skin/edit_text.h"

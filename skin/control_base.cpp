@@ -4,10 +4,10 @@
 #include <windowsx.h>
 #include <cstddef>
 
-#include "runtime/system_function.h"
+#include "runtime/values/system_function.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 

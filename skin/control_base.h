@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

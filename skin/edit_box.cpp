@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/win_handles.h"
+#include "runtime/values/win_handles.h"
 #include "skin/cache_bitmap.h"
 #include "skin/child_proc.h"
 #include "skin/child_recomposition.h"

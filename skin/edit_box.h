@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "runtime/byte_set.h"
-#include "runtime/text.h"
+#include "runtime/values/byte_set.h"
+#include "runtime/values/text.h"
 #include "skin/control_base.h"
 #include "skin/gdiplus_api.h"
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/screen_dpi.h"
+#include "runtime/frame/screen_dpi.h"
 #include "skin/back_image_preparation.h"
 #include "skin/gdiplus_objects.h"
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 #include <windows.h>
 
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

@@ -1,12 +1,12 @@
 // GDI+ through its flat API, every function looked up by name in the system copy of
-// gdiplus.dll (see runtime/system_function.h): GDIP(GdipCreateFont)(...). The SDK
+// gdiplus.dll (see runtime/values/system_function.h): GDIP(GdipCreateFont)(...). The SDK
 // header is used for its types and declarations only; nothing links against gdiplus.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include "runtime/system_function.h"
+#include "runtime/values/system_function.h"
 
 // The flat functions are declared inside Gdiplus::DllExports; SYSTEM_FUNCTION names them
 // from the global namespace.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <windows.h>
 
-#include "runtime/byte_set.h"
-#include "runtime/text.h"
-#include "runtime/win_handles.h"
+#include "runtime/values/byte_set.h"
+#include "runtime/values/text.h"
+#include "runtime/values/win_handles.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

@@ -1,7 +1,7 @@
 #include "skin/image_button.h"
 
-#include "runtime/screen_dpi.h"
-#include "runtime/win_handles.h"
+#include "runtime/frame/screen_dpi.h"
+#include "runtime/values/win_handles.h"
 #include "skin/cache_bitmap.h"
 #include "skin/child_proc.h"
 #include "skin/child_recomposition.h"
@@ -11,7 +11,7 @@
 #include "skin/skin_handles.h"
 #include "skin/skin_helpers.h"
 #include "skin/skin_properties.h"
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <cstdint>
 
-#include "runtime/win_handles.h"
+#include "runtime/values/win_handles.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

@@ -1,6 +1,6 @@
 #include "skin/layered_window.h"
 
-#include "runtime/screen_dpi.h"
+#include "runtime/frame/screen_dpi.h"
 #include "skin/back_image_preparation.h"
 #include "skin/child_proc.h"
 #include "skin/child_recomposition.h"

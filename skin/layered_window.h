@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "runtime/byte_set.h"
+#include "runtime/values/byte_set.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

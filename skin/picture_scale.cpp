@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/screen_dpi.h"
+#include "runtime/frame/screen_dpi.h"
 #include "skin/composition.h"
 #include "skin/png_decoding.h"
 #include "skin/scaled_pictures.h"

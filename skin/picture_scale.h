@@ -7,7 +7,7 @@
 #pragma once
 #include <windows.h>
 
-#include "runtime/byte_set.h"
+#include "runtime/values/byte_set.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/byte_set.h"
+#include "runtime/values/byte_set.h"
 
 namespace lumora {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/screen_dpi.h"
+#include "runtime/frame/screen_dpi.h"
 #include "skin/composition.h"
 #include "skin/layered_window.h"
 #include "skin/layered_surface.h"

@@ -1,6 +1,6 @@
 // Owners for the GDI+ objects and device contexts the skin layer creates within a call.
 #pragma once
-#include "runtime/win_handles.h"
+#include "runtime/values/win_handles.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

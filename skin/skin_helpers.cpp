@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "skin/skin_properties.h"
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 

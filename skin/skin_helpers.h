@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/byte_set.h"
-#include "runtime/text.h"
+#include "runtime/values/byte_set.h"
+#include "runtime/values/text.h"
 #include "skin/gdiplus_api.h"
 
 namespace lumora {

@@ -1,6 +1,6 @@
 #include "skin/skin_module.h"
 
-#include "runtime/work_span.h"
+#include "runtime/watch/work_span.h"
 #include "skin/back_image_preparation.h"
 #include "skin/composition.h"
 #include "skin/gdiplus_api.h"

@@ -1,7 +1,7 @@
 // Start-up and clean-up of the skin layer: GDI+ and the frame-dimension identifier.
 #pragma once
 #include <windows.h>
-#include "runtime/byte_set.h"
+#include "runtime/values/byte_set.h"
 
 namespace lumora {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes runtime/gb18030_table.inc from Python's own gb18030 codec: the facts the
+"""Writes runtime/values/gb18030_table.inc from Python's own gb18030 codec: the facts the
 program's conversion needs where the system does not convert code page 54936.
 
   kFourByteRanges   the four-byte forms of the Basic Multilingual Plane, as runs in which
@@ -8,7 +8,7 @@ program's conversion needs where the system does not convert code page 54936.
                     pair (936 keeps a private-use code point there)
 
 Run it again only if the codec's tables change; the output is committed as source.
-Usage: tools/make_gb18030_table.py > runtime/gb18030_table.inc"""
+Usage: tools/make_gb18030_table.py > runtime/values/gb18030_table.inc"""
 
 
 def four_byte_form(index):

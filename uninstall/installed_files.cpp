@@ -7,7 +7,7 @@
 #include "installed_entries.h"
 #include "record/installation_record.h"
 #include "record/suite_contract.h"
-#include "runtime/paths.h"
+#include "runtime/files/paths.h"
 
 namespace lumora {
 

@@ -1,7 +1,7 @@
 // The files and folders that the installation put into its folder.
 #pragma once
-#include "runtime/entry_removal.h"
-#include "runtime/text.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

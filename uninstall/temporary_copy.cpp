@@ -3,9 +3,9 @@
 #include <cwchar>
 #include <string>
 
-#include "runtime/paths.h"
-#include "runtime/random_letters.h"
-#include "runtime/wide_text.h"
+#include "runtime/files/paths.h"
+#include "runtime/values/random_letters.h"
+#include "runtime/values/wide_text.h"
 #include "uninstall/exit_codes.h"
 
 namespace lumora {

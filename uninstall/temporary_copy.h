@@ -18,8 +18,8 @@
 
 #include <string>
 
-#include "runtime/text.h"
-#include "runtime/win_handles.h"
+#include "runtime/values/text.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 

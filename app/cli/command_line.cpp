@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 namespace {

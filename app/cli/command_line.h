@@ -6,7 +6,7 @@
 // refused (the switch was meant to come first). /LOG= takes one word, or a quoted one.
 // /? or anything else asks for the usage.
 #pragma once
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

@@ -2,7 +2,7 @@
 
 #include "app/log/log.h"
 #include "record/one_run.h"
-#include "runtime/message_box.h"
+#include "runtime/frame/message_box.h"
 
 namespace lumora {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/steps/install_undo.h"
 #include "app/steps/release_archive.h"
 #include "app/steps/target_folder.h"
-#include "runtime/message_box.h"
+#include "runtime/frame/message_box.h"
 
 namespace lumora {
 

@@ -1,7 +1,7 @@
 // Installing from the command line, without a window.
 #pragma once
 #include "app/cli/command_line.h"
-#include "runtime/result.h"
+#include "runtime/values/result.h"
 
 namespace lumora {
 

@@ -12,14 +12,14 @@
 #include "app/ui/wizard_focus.h"
 #include "assets/assets.h"
 #include "record/suite_contract.h"
-#include "runtime/browse_folder.h"
-#include "runtime/delay.h"
-#include "runtime/desktop_launch.h"
-#include "runtime/message_box.h"
-#include "runtime/paths.h"
-#include "runtime/program_frame.h"
-#include "runtime/text_ops.h"
-#include "runtime/work_span.h"
+#include "runtime/frame/browse_folder.h"
+#include "runtime/frame/delay.h"
+#include "runtime/system/desktop_launch.h"
+#include "runtime/frame/message_box.h"
+#include "runtime/files/paths.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/watch/work_span.h"
 
 namespace lumora {
 

@@ -4,8 +4,8 @@
 #include "app/log/log_file.h"
 #include "app/ui/main_window.h"
 #include "app/ui/skin_wiring.h"
-#include "runtime/program_frame.h"
-#include "runtime/text_ops.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 

@@ -1,8 +1,8 @@
 // The progress log: time-stamped lines in the log box, each also in the log file.
 #pragma once
-#include "runtime/date_time.h"
-#include "runtime/result.h"
-#include "runtime/text.h"
+#include "runtime/values/date_time.h"
+#include "runtime/values/result.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

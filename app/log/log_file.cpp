@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
-#include "runtime/files.h"
-#include "runtime/held_file.h"
-#include "runtime/link_tags.h"
-#include "runtime/paths.h"
-#include "runtime/random_letters.h"
-#include "runtime/text_ops.h"
-#include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
+#include "runtime/files/files.h"
+#include "runtime/files/held_file.h"
+#include "runtime/files/link_tags.h"
+#include "runtime/files/paths.h"
+#include "runtime/values/random_letters.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 namespace {

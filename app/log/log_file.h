@@ -3,8 +3,8 @@
 // still be read after the window has gone. A failed installation keeps it; a run that
 // failed nothing removes it, so a good run leaves nothing behind.
 #pragma once
-#include "runtime/result.h"
-#include "runtime/text.h"
+#include "runtime/values/result.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

@@ -2,7 +2,7 @@
 // straight through (nullptr: WriteFile); a test build of the installer links its own
 // slower writer instead, so that there is time to leave in the middle of extraction.
 #pragma once
-#include "runtime/zip_extract.h"
+#include "runtime/files/zip_extract.h"
 
 namespace lumora {
 

@@ -6,9 +6,9 @@
 #include "app/log/log.h"
 #include "app/ui/main_window.h"
 #include "app/ui/skin_wiring.h"
-#include "runtime/program_frame.h"
-#include "runtime/taskbar_progress.h"
-#include "runtime/text_ops.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/frame/taskbar_progress.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 

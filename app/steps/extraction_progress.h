@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

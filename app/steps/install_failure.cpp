@@ -7,8 +7,8 @@
 #include "app/ui/main_window.h"
 #include "app/ui/timed_wait.h"
 #include "assets/assets.h"
-#include "runtime/message_box.h"
-#include "runtime/program_frame.h"
+#include "runtime/frame/message_box.h"
+#include "runtime/frame/program_frame.h"
 
 namespace lumora {
 

@@ -1,7 +1,7 @@
 // The one failure path of every step.
 #pragma once
-#include "runtime/result.h"
-#include "runtime/text.h"
+#include "runtime/values/result.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

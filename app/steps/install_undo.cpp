@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "app/log/log.h"
-#include "runtime/ensure_directory.h"
-#include "runtime/paths.h"
-#include "runtime/wide_text.h"
+#include "runtime/files/ensure_directory.h"
+#include "runtime/files/paths.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 

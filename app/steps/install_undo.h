@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "record/run_journal.h"
-#include "runtime/checked_folder.h"
-#include "runtime/entry_removal.h"
-#include "runtime/result.h"
-#include "runtime/text.h"
+#include "runtime/files/checked_folder.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/values/result.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

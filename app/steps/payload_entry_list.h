@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

@@ -9,12 +9,12 @@
 #include "assets/assets.h"
 #include "record/installation_record.h"
 #include "record/suite_contract.h"
-#include "runtime/folder_size.h"
-#include "runtime/paths.h"
-#include "runtime/registry.h"
-#include "runtime/text_ops.h"
-#include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
+#include "runtime/files/folder_size.h"
+#include "runtime/files/paths.h"
+#include "runtime/system/registry.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 

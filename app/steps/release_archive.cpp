@@ -8,10 +8,10 @@
 #include "app/ui/main_window.h"
 #include "app/ui/timed_wait.h"
 #include "assets/assets.h"
-#include "runtime/image_tail.h"
-#include "runtime/paths.h"
-#include "runtime/program_frame.h"
-#include "runtime/text_ops.h"
+#include "runtime/files/image_tail.h"
+#include "runtime/files/paths.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 

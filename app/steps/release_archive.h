@@ -3,8 +3,8 @@
 #pragma once
 #include <windows.h>
 
-#include "runtime/text.h"
-#include "runtime/zip_extract.h"
+#include "runtime/values/text.h"
+#include "runtime/files/zip_extract.h"
 
 namespace lumora {
 

@@ -12,13 +12,13 @@
 #include "app/ui/timed_wait.h"
 #include "record/installation_record.h"
 #include "record/run_journal.h"
-#include "runtime/checked_folder.h"
-#include "runtime/entry_removal.h"
-#include "runtime/files_in_use.h"
-#include "runtime/folder_identity.h"
-#include "runtime/folder_security.h"
-#include "runtime/message_box.h"
-#include "runtime/paths.h"
+#include "runtime/files/checked_folder.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/files/files_in_use.h"
+#include "runtime/files/folder_identity.h"
+#include "runtime/files/folder_security.h"
+#include "runtime/frame/message_box.h"
+#include "runtime/files/paths.h"
 
 namespace lumora {
 

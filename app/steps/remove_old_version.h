@@ -1,7 +1,7 @@
 // The older installation, moved aside before the new one is installed, and deleted only
 // once the new one stands (see run_journal.h).
 #pragma once
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

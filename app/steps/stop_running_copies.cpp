@@ -8,9 +8,9 @@
 #include "app/ui/timed_wait.h"
 #include "record/installation_record.h"
 #include "record/suite_contract.h"
-#include "runtime/processes.h"
-#include "runtime/text_ops.h"
-#include "runtime/work_beside_window.h"
+#include "runtime/system/processes.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/frame/work_beside_window.h"
 
 namespace lumora {
 

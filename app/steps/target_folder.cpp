@@ -5,10 +5,10 @@
 #include "app/globals.h"
 #include "app/steps/payload_entry_list.h"
 #include "app/steps/remove_old_version.h"
-#include "runtime/entry_removal.h"
-#include "runtime/paths.h"
-#include "runtime/target_path.h"
-#include "runtime/text.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/files/paths.h"
+#include "runtime/files/target_path.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

@@ -1,9 +1,9 @@
 // The target folder a person typed, picked or gave with /D=, checked before anything is
 // written: the path box and the silent installation take it the same way.
 #pragma once
-#include "runtime/result.h"
-#include "runtime/target_path.h"
-#include "runtime/text.h"
+#include "runtime/values/result.h"
+#include "runtime/files/target_path.h"
+#include "runtime/values/text.h"
 
 namespace lumora {
 

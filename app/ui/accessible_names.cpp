@@ -1,8 +1,8 @@
 #include "app/ui/accessible_names.h"
 
 #include "app/ui/main_window.h"
-#include "runtime/accessible_controls.h"
-#include "runtime/program_frame.h"
+#include "runtime/frame/accessible_controls.h"
+#include "runtime/frame/program_frame.h"
 
 namespace lumora {
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "app/ui/main_window.h"
-#include "runtime/delay.h"
-#include "runtime/program_frame.h"
+#include "runtime/frame/delay.h"
+#include "runtime/frame/program_frame.h"
 
 namespace lumora {
 

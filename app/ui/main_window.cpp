@@ -16,9 +16,9 @@
 #include "app/ui/skin_wiring.h"
 #include "app/ui/timed_wait.h"
 #include "assets/assets.h"
-#include "runtime/program_frame.h"
-#include "runtime/random_letters.h"
-#include "runtime/text_ops.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/random_letters.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/window_layout.h"
+#include "runtime/frame/window_layout.h"
 
 namespace lumora {
 

@@ -6,9 +6,9 @@
 
 #include "app/ui/main_window.h"
 #include "assets/assets.h"
-#include "runtime/program_frame.h"
-#include "runtime/screen_dpi.h"
-#include "runtime/work_span.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/frame/screen_dpi.h"
+#include "runtime/watch/work_span.h"
 #include "skin/back_image_preparation.h"
 #include "skin/edit_box.h"
 #include "skin/image_button.h"

@@ -4,9 +4,9 @@
 
 #include "app/cli/run_mode.h"
 #include "app/ui/leaving.h"
-#include "runtime/program_frame.h"
-#include "runtime/text_ops.h"
-#include "runtime/win_handles.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 namespace {

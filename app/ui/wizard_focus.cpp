@@ -4,7 +4,7 @@
 
 #include "app/globals.h"
 #include "app/ui/main_window.h"
-#include "runtime/program_frame.h"
+#include "runtime/frame/program_frame.h"
 
 namespace lumora {
 

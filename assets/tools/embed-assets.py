@@ -192,7 +192,7 @@ def data_offset(wave):
 def pack_wave(wave):
     """A 16-bit PCM wave stored smaller, losslessly: its header as it is, then its samples
     as the differences from a straight line through the two before (small numbers for a
-    sound, which deflate takes well), deflated. runtime/packed_sound.cpp undoes it exactly
+    sound, which deflate takes well), deflated. runtime/frame/packed_sound.cpp undoes it exactly
     before the sound plays. Layout: "LPWV", the wave's length (u32), the header's length
     (u32), the header, the deflated differences."""
     start = data_offset(wave)

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "assets/assets.h"
-#include "runtime/packed_sound.h"
+#include "runtime/frame/packed_sound.h"
 
 namespace lumora {
 namespace {

@@ -12,9 +12,9 @@
 #include "app/ui/main_window.h"
 #include "app/ui/skin_wiring.h"
 #include "app/ui/wizard_focus.h"
-#include "runtime/fatal_error.h"
-#include "runtime/program_frame.h"
-#include "runtime/text_ops.h"
+#include "runtime/values/fatal_error.h"
+#include "runtime/frame/program_frame.h"
+#include "runtime/values/text_ops.h"
 
 using namespace lumora;
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/log/log.h"
-#include "runtime/random_letters.h"
+#include "runtime/values/random_letters.h"
 #include "app/ui/timed_wait.h"
-#include "runtime/date_time.h"
-#include "runtime/fatal_error.h"
-#include "runtime/program_frame.h"
+#include "runtime/values/date_time.h"
+#include "runtime/values/fatal_error.h"
+#include "runtime/frame/program_frame.h"
 
 using namespace lumora;
 

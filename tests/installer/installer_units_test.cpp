@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "runtime/ensure_directory.h"
+#include "runtime/files/ensure_directory.h"
 #include "app/steps/extraction_progress.h"
-#include "runtime/held_file.h"
-#include "runtime/random_letters.h"
-#include "runtime/folder_security.h"
-#include "runtime/wide_text.h"
-#include "runtime/files.h"
-#include "runtime/paths.h"
-#include "runtime/text_ops.h"
+#include "runtime/files/held_file.h"
+#include "runtime/values/random_letters.h"
+#include "runtime/files/folder_security.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/files/files.h"
+#include "runtime/files/paths.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 namespace {

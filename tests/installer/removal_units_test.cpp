@@ -10,12 +10,12 @@
 #include "app/steps/install_undo.h"
 #include "app/steps/target_folder.h"
 #include "record/installation_record.h"
-#include "runtime/entry_removal.h"
-#include "runtime/files.h"
-#include "runtime/paths.h"
-#include "runtime/registry.h"
-#include "runtime/target_path.h"
-#include "runtime/text_ops.h"
+#include "runtime/files/entry_removal.h"
+#include "runtime/files/files.h"
+#include "runtime/files/paths.h"
+#include "runtime/system/registry.h"
+#include "runtime/files/target_path.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "skin/gdiplus_objects.h"
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 #include "skin/skin_module.h"
 
 namespace lumora::test {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/byte_set.h"
+#include "runtime/values/byte_set.h"
 #include "skin/gdiplus_api.h"
 #include "skin/skin_handles.h"
 

@@ -15,7 +15,7 @@
 #include "skin/skin_properties.h"
 #include "tests/skin2/input.h"
 #include "tests/skin2/scene.h"
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 namespace {

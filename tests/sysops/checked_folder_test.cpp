@@ -1,7 +1,7 @@
 // The one checked installation folder. What Wine can show runs against the real calls: the
 // hold, the final path of a plain folder, removal through the handle. Junctions Wine
 // cannot make, and another final path only a link would give: those go through the seam.
-#include "runtime/checked_folder.h"
+#include "runtime/files/checked_folder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 #include "tests/sysops/test_folder.h"
 
 namespace lumora {

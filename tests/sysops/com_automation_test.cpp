@@ -1,9 +1,9 @@
-#include "runtime/com_automation.h"
+#include "runtime/values/com_automation.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 #include "tests/sysops/test_folder.h"
 
 namespace lumora {

@@ -1,5 +1,5 @@
-#include "runtime/delay.h"
-#include "runtime/work_beside_window.h"
+#include "runtime/frame/delay.h"
+#include "runtime/frame/work_beside_window.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
-#include "runtime/browse_folder.h"
-#include "runtime/message_box.h"
+#include "runtime/frame/browse_folder.h"
+#include "runtime/frame/message_box.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/folder_identity.h"
-#include "runtime/wide_text.h"
+#include "runtime/files/folder_identity.h"
+#include "runtime/values/wide_text.h"
 #include "tests/sysops/test_folder.h"
 
 namespace lumora {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "runtime/folder_security.h"
-#include "runtime/paths.h"
+#include "runtime/files/folder_security.h"
+#include "runtime/files/paths.h"
 
 namespace lumora {
 namespace {

@@ -1,14 +1,14 @@
 // Writes into the person's own folders. The decision of the fallback check goes through
 // its seam (Wine makes no junctions and keeps no folder permissions); the real queries and
 // the person's token run against Wine, whose profile Desktop is a Linux link.
-#include "runtime/persons_rights.h"
+#include "runtime/system/persons_rights.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 #include "tests/sysops/test_folder.h"
 
 namespace lumora {

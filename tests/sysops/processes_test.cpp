@@ -1,7 +1,7 @@
 // Finding and ending our running program. The check of a process's image goes through the
 // handle that then ends it: a process id that another program took in between leads to
 // no other process.
-#include "runtime/processes.h"
+#include "runtime/system/processes.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

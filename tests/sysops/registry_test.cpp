@@ -1,10 +1,10 @@
-#include "runtime/registry.h"
+#include "runtime/system/registry.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <vector>
 
-#include "runtime/win_handles.h"
+#include "runtime/values/win_handles.h"
 
 namespace lumora {
 namespace {

@@ -1,9 +1,9 @@
-#include "runtime/run_program.h"
+#include "runtime/system/run_program.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "tests/sysops/test_folder.h"
 
 namespace lumora {

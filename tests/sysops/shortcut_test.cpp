@@ -1,13 +1,13 @@
-#include "runtime/shortcut.h"
+#include "runtime/system/shortcut.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "runtime/files.h"
-#include "runtime/wide_text.h"
-#include "runtime/win_handles.h"
+#include "runtime/files/files.h"
+#include "runtime/values/wide_text.h"
+#include "runtime/values/win_handles.h"
 #include "tests/sysops/test_folder.h"
 
 namespace lumora {

@@ -1,6 +1,6 @@
 // One run at a time: the second finds the first's lock; a name someone else made first
 // (another owner, no access for us, another kind of object) holds no run back.
-#include "runtime/single_run_lock.h"
+#include "runtime/system/single_run_lock.h"
 
 #include <gtest/gtest.h>
 #include <sddl.h>

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/text.h"
+#include "runtime/values/text.h"
 
 namespace lumora::test {
 

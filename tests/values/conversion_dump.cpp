@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/wide_text.h"
+#include "runtime/values/wide_text.h"
 
 namespace {
 

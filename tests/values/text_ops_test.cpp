@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/text_ops.h"
+#include "runtime/values/text_ops.h"
 
 namespace lumora {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/paths.h"
-#include "runtime/text_ops.h"
-#include "runtime/wide_text.h"
+#include "runtime/files/paths.h"
+#include "runtime/values/text_ops.h"
+#include "runtime/values/wide_text.h"
 
 namespace lumora {
 namespace {

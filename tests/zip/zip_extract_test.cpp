@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/zip_extract.h"
+#include "runtime/files/zip_extract.h"
 
 namespace lumora {
 namespace {

@@ -1,7 +1,7 @@
 // Lumora.exe: the suite's main window, showing the product's name and version.
 #include <windows.h>
 
-#include "runtime/win_handles.h"
+#include "runtime/values/win_handles.h"
 #include "lumora_version.h"
 
 namespace {
