@@ -41,10 +41,7 @@ int RunSilentInstall(const SetupOptions& options) {
                                     : TakeTargetFolder(InstallDir, true);
   if (!usable) FailInstall("安装路径无效！", "安装路径无效！", usable);
   if (!InstallationFailed()) Install();
-  for (const LeftItem& left : TakeBackUnfinishedRun()) {
-    LogDetail("未能撤销：" + left.path);
-    LogCause(left.cause);
-  }
+  LogNotTakenBack(TakeBackUnfinishedRun());
   CloseReleasedArchive();
   CloseLogFile(InstallationFailed());
   return RunExitCode();

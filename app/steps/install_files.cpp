@@ -53,10 +53,7 @@ CheckedFolder& InstallFolder() {
 void FailAndUndo(const InstallUndo& undo, const Text& logLine, const Text& boxText, const Result& cause) {
   const bool hadOldVersion = !CurrentRun().oldDir.empty();
   const std::vector<LeftItem> left = undo.Undo(InstallFolder());
-  for (const LeftItem& item : left) {
-    LogDetail("未能撤销：" + item.path);
-    LogCause(item.cause);
-  }
+  LogNotTakenBack(left);
   if (hadOldVersion && left.empty()) {
     AppendLog("已恢复原来安装的版本！");
     FailInstall(logLine, boxText + "\r\n原来安装的版本已恢复，可以照常使用。", cause);
@@ -95,10 +92,7 @@ bool LeftMidway(const InstallUndo& undo) {
   AppendLog("安装已取消，正在撤销本次安装写入的内容！......");
   const bool hadOldVersion = !CurrentRun().oldDir.empty();
   const std::vector<LeftItem> left = undo.Undo(InstallFolder());
-  for (const LeftItem& item : left) {
-    LogDetail("未能撤销：" + item.path);
-    LogCause(item.cause);
-  }
+  LogNotTakenBack(left);
   if (hadOldVersion && left.empty()) AppendLog("已恢复原来安装的版本！");
   CloseAfterLeaving();
   return true;

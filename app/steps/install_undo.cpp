@@ -98,15 +98,19 @@ std::vector<LeftItem> CompleteInstallation() {
   return left;
 }
 
+void LogNotTakenBack(const std::vector<LeftItem>& left) {
+  for (const LeftItem& item : left) {
+    LogDetail("未能撤销：" + item.path);
+    LogCause(item.cause);
+  }
+}
+
 void FinishInterruptedRunAtStart() {
   std::vector<LeftItem> left;
   interruptedFinished = FinishInterruptedRun(left);
   if (!interruptedFinished) return;
   LogDetail("发现上次未完成的安装，已撤销");
-  for (const LeftItem& item : left) {
-    LogDetail("未能撤销：" + item.path);
-    LogCause(item.cause);
-  }
+  LogNotTakenBack(left);
 }
 
 bool InterruptedRunFinished() { return interruptedFinished; }

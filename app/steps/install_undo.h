@@ -46,6 +46,9 @@ std::vector<LeftItem> CompleteInstallation();
 // whatever the run still has recorded is taken back. Returns what could not be.
 std::vector<LeftItem> TakeBackUnfinishedRun();
 
+// What could not be taken back, each with its cause, for the log file.
+void LogNotTakenBack(const std::vector<LeftItem>& left);
+
 // At the start, before anything else: a run that was killed or lost its power is taken
 // back (or finished, when it was complete), as the journal says; the log file says so.
 void FinishInterruptedRunAtStart();

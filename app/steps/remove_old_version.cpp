@@ -112,10 +112,7 @@ bool MoveOldInstallationAside(const Text& dir) {
   Result kept = KeepOldRegistration(CurrentRun());
   if (kept) kept = MoveOldVersionAside(folder, installed.entries, security.attributes(), CurrentRun());
   if (!kept) {
-    for (const LeftItem& left : TakeBackUnfinishedRun()) {
-      LogDetail("未能撤销：" + left.path);
-      LogCause(left.cause);
-    }
+    LogNotTakenBack(TakeBackUnfinishedRun());
     FailInstall("无法暂存旧版本的文件！", "无法暂存旧版本的文件，未做任何更改！", kept);
     return false;
   }

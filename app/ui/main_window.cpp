@@ -117,10 +117,7 @@ void ExitButton_Click() {
 
 void MainWindow_Destroying() {
   // Left or failed midway: whatever the run still has recorded is taken back.
-  for (const LeftItem& left : TakeBackUnfinishedRun()) {
-    LogDetail("未能撤销：" + left.path);
-    LogCause(left.cause);
-  }
+  LogNotTakenBack(TakeBackUnfinishedRun());
   CloseReleasedArchive();
   // Kept when the installation failed: its path is in the error box.
   CloseLogFile(InstallationFailed());
