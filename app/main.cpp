@@ -32,7 +32,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // while the runtime and the window are being made. The usage box and a silent
   // installation show no picture.
   if (!options.usage && !options.silent) SkinStartModules();
-  StartRuntime({&MainWindowLayout()});
+  // A silent installation shows nothing: no window is made at all.
+  if (options.silent && !options.usage)
+    StartWindowlessRuntime();
+  else
+    StartRuntime({&MainWindowLayout()});
   if (options.usage) {
     ShowUsage(options);
     ExitProgram(kExitUsage);

@@ -18,6 +18,9 @@ target_include_directories(minizip SYSTEM PUBLIC ${minizip_src})
 target_link_libraries(minizip PUBLIC zlib_static)
 # Third-party code: its own warnings are not ours to fix.
 target_compile_options(minizip PRIVATE -w)
+# It reads an entry's data a buffer at a time, a system call each: as much as the
+# extraction writes at once (runtime/files/zip_extract.cpp) instead of 16 KiB.
+target_compile_definitions(minizip PRIVATE UNZ_BUFSIZE=262144)
 
 # minizip's own sample extractor, the yardstick of the extraction benchmark.
 add_executable(miniunz EXCLUDE_FROM_ALL ${minizip_src}/miniunz.c)

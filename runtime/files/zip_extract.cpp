@@ -20,7 +20,10 @@
 namespace lumora {
 namespace {
 
-constexpr DWORD kPieceSize = 16384;  // never a whole entry in memory
+// Never a whole entry in memory; each read and write is a system call, which under Wine
+// costs as much as copying some ten kilobytes. As much as is written between two
+// questions whether to go on.
+constexpr DWORD kPieceSize = 256 * 1024;
 // How much of an entry is written between two questions whether to go on.
 constexpr uint64_t kAskEveryBytes = 256 * 1024;
 constexpr uLong kDosDirectory = 0x10;
@@ -269,10 +272,10 @@ Result Cancelled() { return Result::Fail("解压已取消", ERROR_CANCELLED); }
 
 class Extraction {
  public:
-  Extraction(unzFile zip, ZipPieceWriter writePiece, SECURITY_ATTRIBUTES* security, const ZipKeepGoing& keepGoing,
-             uint64_t totalBytes)
-      : zip_(zip), writePiece_(writePiece), security_(security), keepGoing_(keepGoing), total_(totalBytes),
-        piece_(kPieceSize) {}
+  Extraction(unzFile zip, HeldArchive& held, ZipPieceWriter writePiece, SECURITY_ATTRIBUTES* security,
+             const ZipKeepGoing& keepGoing, uint64_t totalBytes)
+      : zip_(zip), held_(held), writePiece_(writePiece), security_(security), keepGoing_(keepGoing),
+        total_(totalBytes), piece_(kPieceSize) {}
 
   // False when the caller asked to stop.
   bool KeepGoing() {
@@ -346,6 +349,7 @@ class Extraction {
   // Copies the entry's data and checks it: the end of the data must come at the declared
   // size (the CRC-32 is only compared once all of it was read), and the CRC-32 must match.
   Result CopyData(HANDLE file, OpenEntry& entry) {
+    if (info_.compression_method == kStored) return CopyStoredData(file);
     ZPOS64_T total = 0;
     for (;;) {
       int read = unzReadCurrentFile(zip_, piece_.data(), kPieceSize);
@@ -364,6 +368,34 @@ class Extraction {
     return Result::Ok();
   }
 
+  // A stored entry's data goes from the archive's file to the new one in whole pieces,
+  // read where the entry's header says it starts: the unzip library would copy it once
+  // more, a byte at a time, through a buffer of its own.
+  Result CopyStoredData(HANDLE file) {
+    if (info_.compressed_size != info_.uncompressed_size) return EntryFailure(name_, "数据不完整");
+    HeldArchive at = held_;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip_);
+    if (start == 0 || SeekHeld(nullptr, &at, start, ZLIB_FILEFUNC_SEEK_SET) != 0)
+      return EntryFailure(name_, "文件头已损坏");
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (uint64_t left = info_.uncompressed_size; left > 0;) {
+      const DWORD want = static_cast<DWORD>(std::min<uint64_t>(left, piece_.size()));
+      DWORD got = 0;
+      if (!ReadAt(at, piece_.data(), want, &got)) return EntryFailure(name_, "无法读取压缩包中的数据");
+      if (got == 0) return EntryFailure(name_, "数据不完整");
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(piece_.data()), got);
+      if (!writePiece_(file, piece_.data(), got)) {
+        const DWORD error = GetLastError();
+        return Result::FromError(error, Text(name_) + "：写入文件失败");
+      }
+      left -= got;
+      done_ += got;
+      if (done_ - asked_ >= kAskEveryBytes && !KeepGoing()) return Cancelled();
+    }
+    if (crc != info_.crc) return EntryFailure(name_, "数据校验失败（CRC-32 不符）");
+    return Result::Ok();
+  }
+
   Result ReadFailure(int error) const {
     if (error == Z_BUF_ERROR) return EntryFailure(name_, "数据不完整");  // inflate ran out of data
     if (error == UNZ_ERRNO) return EntryFailure(name_, "无法读取压缩包中的数据");
@@ -371,6 +403,7 @@ class Extraction {
   }
 
   unzFile zip_;
+  HeldArchive& held_;
   ZipPieceWriter writePiece_;
   SECURITY_ATTRIBUTES* security_;
   const ZipKeepGoing& keepGoing_;
@@ -430,7 +463,7 @@ Result ExtractZipArchive(HANDLE archive, const Text& archiveName, const Text& ta
 
   const Text base = WithTrailingBackslash(targetDir);
   const uint64_t totalBytes = options.keepGoing ? TotalSize(zip.get()) : 0;
-  Extraction extraction(zip.get(), options.writePiece ? options.writePiece : WriteWholePiece, options.security,
+  Extraction extraction(zip.get(), held, options.writePiece ? options.writePiece : WriteWholePiece, options.security,
                         options.keepGoing, totalBytes);
   int step = unzGoToFirstFile(zip.get());
   for (int index = 0; step != UNZ_END_OF_LIST_OF_FILE; ++index) {

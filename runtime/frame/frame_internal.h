@@ -65,6 +65,10 @@ void DispatchWithPreTranslation(const MSG& msg);
 void StopAllSounds();
 // Destroys the runtime's hidden window (exit sequence).
 void DestroyRuntimeWindow();
+// Leaves the apartment the runtime's start entered (exit sequence).
+void EndRuntimeApartment();
+// True after StartWindowlessRuntime.
+bool RuntimeIsWindowless();
 // The environment as it stood at start-up is taken then (called by StartRuntime).
 void TakeEnvironmentSnapshot();
 

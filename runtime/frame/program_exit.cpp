@@ -51,7 +51,7 @@ void RunExitSequence() {
   // inside gdiplus.dll: unloading it then would crash the process instead of ending it.
   if (!g_cleanup_skipped) FreeSystemLibraries();
   DestroyRuntimeWindow();
-  OleUninitialize();
+  EndRuntimeApartment();
 }
 
 void ExitProgram(int code) {

@@ -22,6 +22,9 @@ using CleanupRoutine = void (*)();
 // folder, the runtime's hidden tool window, the environment as it stands now.
 // `layouts` are the windows LoadStartWindow can load (kept by pointer: static data).
 void StartRuntime(std::initializer_list<const WindowLayout*> layouts);
+// Instead of StartRuntime, for a run that shows no window and no box at all: COM in the
+// multithreaded apartment, the current directory, the environment; no window is made.
+void StartWindowlessRuntime();
 
 // The font every control of a loaded window gets, the same one for the whole run; any
 // thread may ask for it.

@@ -10,6 +10,7 @@ namespace lumora {
 namespace {
 
 HWND g_runtime_window = nullptr;
+bool g_windowless = false;
 
 // Relative names resolve beside the program; a folder that cannot be entered leaves the
 // directory the program was started in, which is no reason not to start.
@@ -38,6 +39,25 @@ void StartRuntime(std::initializer_list<const WindowLayout*> layouts) {
   SetCurrentDirectoryToProgramFolder();
   CreateRuntimeWindow();
   RegisterWindowLayouts(layouts);
+}
+
+void StartWindowlessRuntime() {
+  g_windowless = true;
+  TakeEnvironmentSnapshot();
+  // The multithreaded apartment makes no window: a single-threaded one makes a hidden
+  // window for its calls, and a process's first window starts Wine's desktop process in
+  // a new session (about a third of a second). The shell's link objects live in either.
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  SetCurrentDirectoryToProgramFolder();
+}
+
+bool RuntimeIsWindowless() { return g_windowless; }
+
+void EndRuntimeApartment() {
+  if (g_windowless)
+    CoUninitialize();
+  else
+    OleUninitialize();
 }
 
 void DestroyRuntimeWindow() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "runtime/frame/frame_internal.h"
 #include "runtime/frame/program_frame.h"
 #include "runtime/values/win_handles.h"
 
@@ -19,6 +20,11 @@ DWORD WINAPI RunWork(void* parameter) {
 }  // namespace
 
 void RunBesideWindow(const std::function<void()>& work) {
+  // Without a window nothing waits for an answer; this thread's apartment serves the work.
+  if (RuntimeIsWindowless()) {
+    work();
+    return;
+  }
   KernelHandle thread(CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work), 0, nullptr));
   if (!thread) {
     work();

@@ -8,7 +8,8 @@ namespace lumora {
 
 // Runs `work` on a new thread (with COM started there, single-threaded, as the shell's
 // objects expect) and returns once it has ended, having dispatched every message that
-// arrived meanwhile. `work` must touch no window. Without a thread, it runs here.
+// arrived meanwhile. `work` must touch no window. Without a thread, or in a windowless
+// run, it runs here.
 void RunBesideWindow(const std::function<void()>& work);
 
 }  // namespace lumora

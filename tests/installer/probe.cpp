@@ -126,12 +126,16 @@ HWND TopLevel(bool dialog) {
   return search.found;
 }
 
+// The text as one message reads it: the window may add to it between asking for the
+// length and reading, so the buffer has room to spare and a text that filled it is read again.
 std::string WindowText(HWND hwnd) {
-  int n = static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  int got = static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
-                                          reinterpret_cast<LPARAM>(&text[0])));
-  return Utf8(text.c_str(), got);
+  for (int spare = 4096;; spare *= 2) {
+    const int n = static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)) + spare;
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    const int got = static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1),
+                                                  reinterpret_cast<LPARAM>(&text[0])));
+    if (got < n) return Utf8(text.c_str(), got);
+  }
 }
 
 HWND EditBox(HWND main, bool multiLine) {

@@ -129,6 +129,8 @@ def main():
           build([two[0], entry("second.txt", DEFLATED), two[2]], damage=("inflate", 1)))
     # An entry of 1 MB between two small ones: asked whether to go on within it too.
     write(os.path.join(out, "large.zip"), build([two[0], entry("large.bin", compressible(1 << 20)), two[2]]))
+    write(os.path.join(out, "largestored.zip"),
+          build([two[0], entry("large.bin", compressible(1 << 20), method=0), two[2]]))
     write(os.path.join(out, "badlocal.zip"), build(two, damage=("local", 1)))
     write(os.path.join(out, "badcentral.zip"), build(two, damage=("central", 1)))
     write(os.path.join(out, "encrypted.zip"),

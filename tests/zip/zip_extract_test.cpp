@@ -144,7 +144,7 @@ std::string MainArchive::target_;
 Result MainArchive::why_ = Result::Fail("not set");
 std::vector<std::tuple<int, int, std::string>> MainArchive::progress_;
 
-TEST_F(MainArchive, WritesEveryEntryInPieces) {
+TEST_F(MainArchive, WritesEveryEntry) {
   ASSERT_TRUE(why_.ok()) << why_.message().str();
   EXPECT_EQ(ReadAll(target_ + "\\stored.txt"), kStored);
   EXPECT_EQ(ReadAll(target_ + "\\deflated.bin"), Compressible(100000));
@@ -154,8 +154,6 @@ TEST_F(MainArchive, WritesEveryEntryInPieces) {
   EXPECT_EQ(ReadAll(target_ + "\\unixdir\\inner.txt"), "inner");
   EXPECT_EQ(ReadAll(target_ + "\\..dots.txt"), "a name that only starts with dots");
   EXPECT_EQ(Attributes(target_ + "\\readonly.txt") & kKeptAttributes, 0u);
-  EXPECT_GT(piecesWritten, 7);
-  EXPECT_LE(largestPiece, 16384u);
 }
 
 TEST_F(MainArchive, ReportsEachEntryWithIndexCountAndPath) {
@@ -281,15 +279,30 @@ TEST(ExtractZipArchive, KeepsGbkCharactersWithBackslashTrailBytes) {
   EXPECT_EQ(ReadAll(target + "\\\xC4\x5C\\f.txt"), "gbk");
 }
 
-TEST(ExtractZipArchive, FullDiskLeavesNoPartialFile) {
-  std::string target = FreshDir();
-  piecesWritten = 0;
-  failAtPiece = 3;  // the second piece of deflated.bin, after stored.txt's one
-  const Result why = ExtractZipArchive(Text(Fixture("main.zip")), Text(target), nullptr, NotingWriter);
-  failAtPiece = 0;
-  EXPECT_EQ(List(target), std::vector<std::string>{"stored.txt"});
-  EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_DISK_FULL));
-  EXPECT_TRUE(Contains(why.message(), "deflated.bin：写入文件失败")) << why.message().str();
+// A megabyte between two small entries, deflated and stored (the stored one is copied
+// straight from the archive's file): written in pieces, and a full disk in the middle of
+// it leaves no part of it.
+TEST(ExtractZipArchive, WritesLargeEntriesInPiecesAndNoPartialFileOnAFullDisk) {
+  for (const char* archive : {"large.zip", "largestored.zip"}) {
+    SCOPED_TRACE(archive);
+    std::string target = FreshDir();
+    piecesWritten = 0;
+    largestPiece = 0;
+    ASSERT_TRUE(ExtractZipArchive(Text(Fixture(archive)), Text(target), nullptr, NotingWriter));
+    EXPECT_EQ(ReadAll(target + "\\large.bin"), Compressible(1 << 20));
+    EXPECT_EQ(ReadAll(target + "\\third.txt"), "third");
+    EXPECT_GE(piecesWritten, 2 + 4);
+    EXPECT_LE(largestPiece, 256u * 1024);
+
+    target = FreshDir();
+    piecesWritten = 0;
+    failAtPiece = 3;  // the second piece of large.bin, after first.txt's one
+    const Result why = ExtractZipArchive(Text(Fixture(archive)), Text(target), nullptr, NotingWriter);
+    failAtPiece = 0;
+    EXPECT_EQ(List(target), std::vector<std::string>{"first.txt"});
+    EXPECT_EQ(why.code(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_TRUE(Contains(why.message(), "large.bin：写入文件失败")) << why.message().str();
+  }
 }
 
 // large.zip: first.txt (5 bytes), large.bin (1 MB), third.txt (5 bytes).
