@@ -1,4 +1,5 @@
 #include "runtime/frame/accessible_controls.h"
+#include "runtime/frame/frame_internal.h"
 
 #include <oleacc.h>
 
@@ -235,6 +236,8 @@ LRESULT AnswerObjectRequest(HWND control, WPARAM wparam) {
 LRESULT CALLBACK AccessibleControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto previous = reinterpret_cast<WNDPROC>(GetPropW(control, kPreviousProc));
   if (message == WM_GETOBJECT && static_cast<DWORD>(lparam) == static_cast<DWORD>(OBJID_CLIENT)) {
+    // A screen reader may ask while the first window is being shown: the answer is marshalled.
+    EnterOleApartment();
     if (const LRESULT answer = AnswerObjectRequest(control, wparam)) return answer;
   }
   const LRESULT result = previous ? CallWindowProcW(previous, control, message, wparam, lparam)

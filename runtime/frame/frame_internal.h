@@ -63,9 +63,11 @@ void DispatchWithPreTranslation(const MSG& msg);
 
 // Stops every sound and waits for the players' threads (exit sequence).
 void StopAllSounds();
-// Destroys the runtime's hidden window (exit sequence).
-void DestroyRuntimeWindow();
-// Leaves the apartment the runtime's start entered (exit sequence).
+// OLE on the GUI thread, once: after the first window was shown (nothing before needs it,
+// and it costs a good part of start-up), or earlier when something asks for it first.
+// Nothing in a windowless run.
+void EnterOleApartment();
+// Leaves the apartment the runtime entered (exit sequence).
 void EndRuntimeApartment();
 // True after StartWindowlessRuntime.
 bool RuntimeIsWindowless();

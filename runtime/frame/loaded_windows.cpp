@@ -367,6 +367,7 @@ void LoadStartWindow(uint32_t number) {
   LoadedWindow* still = FindLoadedWindowByHandle(hwnd);  // the handler may have destroyed it
   if (!still || !IsWindow(hwnd)) return;
   ShowLoadedWindow(*still);
+  EnterOleApartment();
 }
 
 void SetControlProperty(uint32_t window, uint32_t control, int property, bool value) {

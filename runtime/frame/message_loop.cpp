@@ -37,6 +37,7 @@ void DispatchWithPreTranslation(const MSG& msg) {
 
 void RunMessageLoop() {
   g_loop_running = true;
+  EnterOleApartment();
   if (!AnyWindowLoaded()) return;
   MSG msg;
   // No idle processing: the program relies on none.

@@ -50,7 +50,6 @@ void RunExitSequence() {
   // Without the clean-up GDI+ was never shut down and its background thread still runs
   // inside gdiplus.dll: unloading it then would crash the process instead of ending it.
   if (!g_cleanup_skipped) FreeSystemLibraries();
-  DestroyRuntimeWindow();
   EndRuntimeApartment();
 }
 

@@ -18,8 +18,8 @@ inline constexpr wchar_t kFrameWindowClass[] = L"LumoraFrameWindow";
 
 using CleanupRoutine = void (*)();
 
-// Before the program's own start: OLE, the current directory set to the program's
-// folder, the runtime's hidden tool window, the environment as it stands now.
+// Before the program's own start: the current directory set to the program's folder, the
+// environment as it stands now. OLE follows once the first window is shown.
 // `layouts` are the windows LoadStartWindow can load (kept by pointer: static data).
 void StartRuntime(std::initializer_list<const WindowLayout*> layouts);
 // Instead of StartRuntime, for a run that shows no window and no box at all: COM in the

@@ -9,7 +9,8 @@
 namespace lumora {
 namespace {
 
-HWND g_runtime_window = nullptr;
+enum class Apartment { kNone, kOle, kMultithreaded };
+Apartment g_apartment = Apartment::kNone;
 bool g_windowless = false;
 
 // Relative names resolve beside the program; a folder that cannot be entered leaves the
@@ -19,26 +20,17 @@ void SetCurrentDirectoryToProgramFolder() {
   if (!folder.empty()) SetCurrentDirectoryW(ToWide(folder).c_str());
 }
 
-// A window of no size for the runtime's private messages; never shown.
-void CreateRuntimeWindow() {
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"LumoraRuntimeWindow";
-  RegisterClassExW(&wc);
-  g_runtime_window = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                     nullptr, nullptr, wc.hInstance, nullptr);
-}
-
 }  // namespace
 
 void StartRuntime(std::initializer_list<const WindowLayout*> layouts) {
   TakeEnvironmentSnapshot();
-  OleInitialize(nullptr);
   SetCurrentDirectoryToProgramFolder();
-  CreateRuntimeWindow();
   RegisterWindowLayouts(layouts);
+}
+
+void EnterOleApartment() {
+  if (g_windowless || g_apartment != Apartment::kNone) return;
+  if (SUCCEEDED(OleInitialize(nullptr))) g_apartment = Apartment::kOle;
 }
 
 void StartWindowlessRuntime() {
@@ -47,22 +39,16 @@ void StartWindowlessRuntime() {
   // The multithreaded apartment makes no window: a single-threaded one makes a hidden
   // window for its calls, and a process's first window starts Wine's desktop process in
   // a new session (about a third of a second). The shell's link objects live in either.
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) g_apartment = Apartment::kMultithreaded;
   SetCurrentDirectoryToProgramFolder();
 }
 
 bool RuntimeIsWindowless() { return g_windowless; }
 
 void EndRuntimeApartment() {
-  if (g_windowless)
-    CoUninitialize();
-  else
-    OleUninitialize();
-}
-
-void DestroyRuntimeWindow() {
-  if (g_runtime_window) DestroyWindow(g_runtime_window);
-  g_runtime_window = nullptr;
+  if (g_apartment == Apartment::kOle) OleUninitialize();
+  if (g_apartment == Apartment::kMultithreaded) CoUninitialize();
+  g_apartment = Apartment::kNone;
 }
 
 }  // namespace lumora
