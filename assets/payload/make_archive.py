@@ -11,8 +11,8 @@ uninstall.exe must be at the root: the installer launches the one and registers 
 other, so an archive without them would install a suite that cannot start or leave.
 
 Entry times are reproducible when SOURCE_DATE_EPOCH is set (the build sets it to the last
-commit's time): no entry is dated after it (files built or checked out since then carry that
-time), taken as UTC, so the same commit packs the same bytes anywhere."""
+commit's time): every entry carries that time, taken as UTC, so the same commit packs the
+same bytes anywhere, also in a tree whose files were built before its last commit."""
 import argparse
 import os
 import sys
@@ -36,7 +36,7 @@ EPOCH = source_date_epoch()
 def dos_stamp(seconds):
     # ZIP times cannot go below 1980; a file from the Unix epoch would not pack.
     if EPOCH is not None:
-        fields = time.gmtime(min(seconds, EPOCH))[:6]
+        fields = time.gmtime(EPOCH)[:6]
     else:
         fields = time.localtime(seconds)[:6]
     return max(fields, (1980, 1, 1, 0, 0, 0))
