@@ -6,8 +6,8 @@ the same size. Both are started in turn by one timing program inside the same Wi
 counts, as the machine is shared. LUMORA_SCREEN_DPI=192 measures on a screen scaled to 200%
 (144: 150%), where the installer's window and pictures are larger. Also printed: where the
 installer's start-up goes, each step's median time after the process was created (its
-benchmark build marks them: main entered, GDI+ started, background decoded, first-frame
-pictures decoded, first composition, first present)."""
+benchmark build marks them: main entered, GDI+ started, window and controls created,
+background decoded, first-frame pictures decoded, first composition, first present)."""
 import os
 import statistics
 import subprocess

@@ -19,6 +19,7 @@
 #include "runtime/frame/program_frame.h"
 #include "runtime/values/random_letters.h"
 #include "runtime/values/text_ops.h"
+#include "runtime/watch/work_span.h"
 
 namespace lumora {
 namespace {
@@ -96,6 +97,8 @@ const WindowLayout& MainWindowLayout() {
 }
 
 void MainWindow_Created() {
+  // The window and its controls exist (the display's first connection included).
+  MarkSinceStart("start_window_created");
   FinishInterruptedRunAtStart();
   ChooseDefaultPaths();
   NameControlsForScreenReaders();
