@@ -47,13 +47,15 @@ uint32_t Mix(uint32_t start, uint32_t end, int weight) {
   return static_cast<uint32_t>(total / 0xFF) << 24 | channel(16) | channel(8) | channel(0);
 }
 
+// Pixels read in place: rows of `width`, `stride` pixels apart.
 struct Source {
-  const Pixels& pixels;
+  const uint32_t* pixels;
+  ptrdiff_t stride;
   int width, height;
   uint32_t At(int x, int y) const {
     // Outside the picture GDI+ samples transparent black.
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return pixels[static_cast<size_t>(y) * width + x];
+    return pixels[y * stride + x];
   }
 };
 
@@ -84,20 +86,6 @@ Pixels ReadPixels(GpImage* image, int width, int height) {
 // window-sized picture each. The pixels must outlive it.
 GdipImage BitmapOver(const Pixels& pixels, int width, int height) {
   return BitmapOverPixels(const_cast<uint32_t*>(pixels.data()), width, height);
-}
-
-GdipImage BitmapOf(const Pixels& pixels, int width, int height) {
-  GdipImage image = NewTransparentBitmap(width, height);
-  if (!image) return GdipImage();
-  {
-    const LockedPixels locked(image.get(), {0, 0, width, height}, Gdiplus::ImageLockModeWrite);
-    if (!locked.locked()) return GdipImage();
-    for (int y = 0; y < height; ++y) {
-      memcpy(locked.Row(y), pixels.data() + static_cast<size_t>(y) * width,
-             static_cast<size_t>(width) * 4);
-    }
-  }
-  return image;
 }
 
 // What GDI+ gives for `picture` stretched to `size` on a transparent bitmap that holds only
@@ -153,22 +141,21 @@ uint32_t Scrambled(uint32_t& state) {
 }
 
 // A probe picture: only its first row and column reach the first row and column of a
-// stretch, so only they are painted, `pixel(x, y)`; the rest stays transparent.
+// stretch, so only they are painted, `pixel(x, y)`; the rest stays transparent. The probes
+// take turns in one picture: a window's worth of new memory costs its pages each time.
 template <typename Paint>
-Pixels ProbePixels(int width, int height, Paint pixel) {
-  Pixels pixels(static_cast<size_t>(width) * height, 0);
+void PaintProbe(Pixels& pixels, int width, int height, Paint pixel) {
   for (int x = 0; x < width; ++x) pixels[x] = pixel(x, 0);
   for (int y = 1; y < height; ++y) pixels[static_cast<size_t>(y) * width] = pixel(0, y);
-  return pixels;
 }
 
 // Random colours: opaque along the first row (as most of a picture is: those mixes must
 // be right to the last rounding), down the first column with alphas mostly at the ends of
 // the range, where mixing rounds most unevenly.
-Pixels RandomPixels(int width, int height) {
+void PaintRandomProbe(Pixels& pixels, int width, int height) {
   static const uint32_t kAlphas[] = {0, 1, 2, 3, 127, 128, 200, 253, 254, 255};
   uint32_t state = 0x2545F491u;
-  return ProbePixels(width, height, [&](int, int y) {
+  PaintProbe(pixels, width, height, [&](int, int y) {
     const uint32_t alpha =
         y == 0 ? 255u : kAlphas[(Scrambled(state) >> 24) % (sizeof kAlphas / sizeof kAlphas[0])];
     return alpha << 24 | (Scrambled(state) >> 8 & 0xFFFFFF);
@@ -183,7 +170,7 @@ bool EdgesAgree(const Pixels& pixels, int width, int height, SIZE size, const Ax
   const Pixels row = StretchedByGdiplus(probe.get(), size, size.cx, 1);
   const Pixels column = StretchedByGdiplus(probe.get(), size, 1, size.cy);
   if (row.empty() || column.empty()) return false;
-  const Source source{pixels, width, height};
+  const Source source{pixels.data(), width, width, height};
   for (int x = 0; x < size.cx; ++x) {
     if (PixelAt(source, columns[x], rows[0]) != row[x]) return false;
   }
@@ -198,35 +185,25 @@ bool EdgesAgree(const Pixels& pixels, int width, int height, SIZE size, const Ax
 bool LearnSamples(int width, int height, SIZE size, Axis* columns, Axis* rows) {
   *columns = FirstSamples(size.cx, width);
   *rows = FirstSamples(size.cy, height);
-  const Pixels alternating = ProbePixels(
-      width, height, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
-  GdipImage probe = BitmapOver(alternating, width, height);
-  if (!probe) return false;
-  const Pixels row = StretchedByGdiplus(probe.get(), size, size.cx, 1);
-  const Pixels column = StretchedByGdiplus(probe.get(), size, 1, size.cy);
-  if (row.empty() || column.empty()) return false;
-  ReadWeights(*columns, row, width);
-  ReadWeights(*rows, column, height);
-  return EdgesAgree(RandomPixels(width, height), width, height, size, *columns, *rows);
+  Pixels probe(static_cast<size_t>(width) * height, 0);
+  PaintProbe(probe, width, height, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
+  {
+    GdipImage alternating = BitmapOver(probe, width, height);
+    if (!alternating) return false;
+    const Pixels row = StretchedByGdiplus(alternating.get(), size, size.cx, 1);
+    const Pixels column = StretchedByGdiplus(alternating.get(), size, 1, size.cy);
+    if (row.empty() || column.empty()) return false;
+    ReadWeights(*columns, row, width);
+    ReadWeights(*rows, column, height);
+  }
+  PaintRandomProbe(probe, width, height);
+  return EdgesAgree(probe, width, height, size, *columns, *rows);
 }
 
-}  // namespace
-
-GdipImage StretchLikeGdiplus(GpImage* picture, SIZE size) {
-  UINT width = 0, height = 0;
-  GDIP(GdipGetImageWidth)(picture, &width);
-  GDIP(GdipGetImageHeight)(picture, &height);
-  if (width < 2 || height < 2 || size.cx < 2 || size.cy < 2) return GdipImage();
-  Axis columns, rows;
-  if (!LearnSamples(static_cast<int>(width), static_cast<int>(height), size, &columns, &rows)) {
-    return GdipImage();
-  }
-  const Pixels pixels = ReadPixels(picture, static_cast<int>(width), static_cast<int>(height));
-  if (pixels.empty()) return GdipImage();
-  const Source source{pixels, static_cast<int>(width), static_cast<int>(height)};
-
-  // Row by row, each source row mixed across once and kept while rows still use it.
-  Pixels stretched(static_cast<size_t>(size.cx) * size.cy, 0);
+// The stretch itself, into `out_rows` (left as they are where nothing reaches): row by
+// row, each source row mixed across once and kept while rows still use it.
+void Stretch(const Source& source, const Axis& columns, const Axis& rows, SIZE size,
+             const LockedPixels& out_rows) {
   Pixels upper(static_cast<size_t>(size.cx)), lower(static_cast<size_t>(size.cx));
   int upper_row = -2, lower_row = -2;
   const auto across = [&](int source_row, Pixels& line) {
@@ -246,14 +223,39 @@ GdipImage StretchLikeGdiplus(GpImage* picture, SIZE size) {
       across(row.first + 1, lower);
       lower_row = row.first + 1;
     }
-    uint32_t* out = stretched.data() + static_cast<size_t>(y) * size.cx;
+    uint32_t* out = out_rows.Row(y);
     for (int x = 0; x < size.cx; ++x) {
       if (!columns[x].inside) continue;
       const uint32_t pixel = Mix(upper[x], lower[x], row.weight);
       out[x] = (pixel >> 24) ? pixel : 0;
     }
   }
-  return BitmapOf(stretched, size.cx, size.cy);
+}
+
+}  // namespace
+
+GdipImage StretchLikeGdiplus(GpImage* picture, SIZE size) {
+  UINT width = 0, height = 0;
+  GDIP(GdipGetImageWidth)(picture, &width);
+  GDIP(GdipGetImageHeight)(picture, &height);
+  if (width < 2 || height < 2 || size.cx < 2 || size.cy < 2) return GdipImage();
+  Axis columns, rows;
+  if (!LearnSamples(static_cast<int>(width), static_cast<int>(height), size, &columns, &rows)) {
+    return GdipImage();
+  }
+  // The picture's pixels and the new bitmap's are used where they are, not copied.
+  const LockedPixels read(picture, {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)},
+                          Gdiplus::ImageLockModeRead);
+  if (!read.locked()) return GdipImage();
+  const Source source{read.Row(0), read.Row(1) - read.Row(0), static_cast<int>(width), static_cast<int>(height)};
+  GdipImage stretched = NewTransparentBitmap(size.cx, size.cy);
+  if (!stretched) return GdipImage();
+  // Read too: what the loop leaves alone must stay transparent, not undefined.
+  const LockedPixels written(stretched.get(), {0, 0, size.cx, size.cy},
+                             Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
+  if (!written.locked()) return GdipImage();
+  Stretch(source, columns, rows, size, written);
+  return stretched;
 }
 
 }  // namespace lumora
