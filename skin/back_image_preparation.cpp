@@ -6,6 +6,7 @@
 #include "runtime/values/win_handles.h"
 #include "runtime/watch/work_span.h"
 #include "skin/composition.h"
+#include "skin/locked_pixels.h"
 #include "skin/skin_helpers.h"
 
 namespace lumora {
@@ -19,6 +20,7 @@ struct Preparation {
   HFONT text_font;
   DecodedPicturePtr picture;
   GdipImage scaled;
+  GdipImage frame;  // the first composition's, its pages already touched
   bool picture_taken = false;
   LOGFONTW described = {};
   std::unique_ptr<PngFont> font;
@@ -30,12 +32,26 @@ std::unique_ptr<Preparation>& Held() {
   return preparation;
 }
 
+// A transparent bitmap of `size` whose pixels were all written once.
+GdipImage TouchedFrame(SIZE size) {
+  GdipImage frame = NewTransparentBitmap(size.cx, size.cy);
+  if (!frame) return frame;
+  const LockedPixels pixels(frame.get(), {0, 0, size.cx, size.cy},
+                            Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
+  if (!pixels.locked()) return GdipImage();
+  for (int y = 0; y < size.cy; ++y) memset(pixels.Row(y), 0, static_cast<size_t>(size.cx) * 4);
+  return frame;
+}
+
 DWORD WINAPI Prepare(void* parameter) {
   auto* preparation = static_cast<Preparation*>(parameter);
   preparation->picture = DecodePicture(preparation->bytes);
   if (preparation->picture) {
     preparation->scaled = ScaledPicture(PictureOf(*preparation->picture), preparation->size);
   }
+  // New memory costs its pages when first written (a window's worth, several milliseconds
+  // under Wine): here, rather than in the first composition.
+  if (preparation->scaled) preparation->frame = TouchedFrame(preparation->size);
   MarkSinceStart("start_background_decoded");
   if (preparation->text_font && GetObjectW(preparation->text_font, sizeof preparation->described,
                                            &preparation->described) != 0) {
@@ -74,7 +90,7 @@ void PrepareBackImage(ByteSpan bytes, SIZE size, HFONT text_font) {
   if (preparation->thread) Held() = std::move(preparation);
 }
 
-GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled) {
+GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled, GdipImage* frame) {
   Preparation* held = Held().get();
   if (!held || held->picture_taken || held->bytes.data != bytes.data ||
       held->bytes.size != bytes.size) {
@@ -83,6 +99,7 @@ GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled) {
   Preparation* preparation = Finished();
   if (preparation->size.cx == size.cx && preparation->size.cy == size.cy) {
     *scaled = std::move(preparation->scaled);
+    if (frame) *frame = std::move(preparation->frame);
   }
   GpImage* picture = KeepPicture(std::move(preparation->picture));
   preparation->picture_taken = true;

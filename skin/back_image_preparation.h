@@ -24,9 +24,10 @@ namespace lumora {
 void PrepareBackImage(ByteSpan bytes, SIZE size, HFONT text_font = nullptr);
 
 // The prepared picture of these very bytes, kept (KeepPicture), after waiting for the
-// preparation; its stretched copy goes to `scaled` when it was made for `size`. 0 (and
-// nothing waited for) when nothing was prepared from these bytes.
-GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled);
+// preparation; its stretched copy goes to `scaled` when it was made for `size`, with a
+// transparent frame of that size for the first composition to `frame` (when given). 0 (and nothing
+// waited for) when nothing was prepared from these bytes.
+GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled, GdipImage* frame = nullptr);
 
 // The GDI+ font prepared for a GDI font described by `described`, after waiting for the
 // preparation; 0 (and nothing waited for) when none was prepared for such a font.

@@ -202,8 +202,11 @@ GdipImage ScaledPicture(GpImage* picture, SIZE size) {
   return scaled;
 }
 
-void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled) {
+GdipImage& SpareFrame();
+
+void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled, GdipImage frame) {
   KeepScaledPicture(picture, std::move(scaled), window);
+  if (frame && !SpareFrame()) SpareFrame() = std::move(frame);
 }
 
 namespace {
@@ -248,8 +251,6 @@ void ComposeArea(HWND window, GpImage* frame, const RECT& area, AreaLayers layer
   DrawChildren(window, graphics.get(), frame, &part, layers, split);
 }
 
-namespace {
-
 // The frame that was LastFrame before the current one, kept for the next composition of
 // a window of its size: writing a window's worth of newly allocated memory first costs its
 // pages (several milliseconds under Wine), where reused pixels are already there.
@@ -257,6 +258,8 @@ GdipImage& SpareFrame() {
   static GdipImage spare;
   return spare;
 }
+
+namespace {
 
 GdipImage FrameFor(HWND window) {
   GdipImage& spare = SpareFrame();

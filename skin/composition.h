@@ -70,8 +70,9 @@ void DrawCaretLine(HWND window, HWND edit, GpGraphics* graphics);
 // touches nothing else, so any thread may make one. 0 on failure.
 GdipImage ScaledPicture(GpImage* picture, SIZE size);
 // Takes `scaled` (ScaledPicture of `picture` at the window's size) as the window's scaled
-// background, so that compositing the window with that picture does not stretch it again.
-void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled);
+// background, so that compositing the window with that picture does not stretch it again;
+// and `frame`, a bitmap of that size, for the next composition when none is kept yet.
+void AdoptScaledBackground(HWND window, GpImage* picture, GdipImage scaled, GdipImage frame = GdipImage());
 
 // Disposes LastFrame, the scaled pictures, the surfaces and the kept fonts (at exit,
 // before GDI+ stops).

@@ -44,10 +44,10 @@ int PngWindow::LoadBackImage(ByteSpan bytes) {
   const ByteSpan shown = PictureBytesForDpi(bytes, WindowDpi(window_));
   RECT rect = {};
   GetWindowRect(window_, &rect);
-  GdipImage scaled;
+  GdipImage scaled, frame;
   GpImage* prepared =
-      TakePreparedBackImage(shown, {rect.right - rect.left, rect.bottom - rect.top}, &scaled);
-  if (prepared && scaled) AdoptScaledBackground(window_, prepared, std::move(scaled));
+      TakePreparedBackImage(shown, {rect.right - rect.left, rect.bottom - rect.top}, &scaled, &frame);
+  if (prepared && scaled) AdoptScaledBackground(window_, prepared, std::move(scaled), std::move(frame));
   return SetBackImage(prepared ? prepared : LoadImageFromBytes(shown));
 }
 
