@@ -355,13 +355,9 @@ class Extraction {
       int read = unzReadCurrentFile(zip_, piece_.data(), kPieceSize);
       if (read < 0) return ReadFailure(read);
       if (read == 0) break;
-      if (!writePiece_(file, piece_.data(), static_cast<DWORD>(read))) {
-        const DWORD error = GetLastError();
-        return Result::FromError(error, Text(name_) + "：写入文件失败");
-      }
+      const Result written = WritePiece(file, static_cast<DWORD>(read));
+      if (!written) return written;
       total += static_cast<ZPOS64_T>(read);
-      done_ += static_cast<uint64_t>(read);
-      if (done_ - asked_ >= kAskEveryBytes && !KeepGoing()) return Cancelled();
     }
     if (total != info_.uncompressed_size) return EntryFailure(name_, "数据不完整");
     if (!entry.CloseWithMatchingCrc()) return EntryFailure(name_, "数据校验失败（CRC-32 不符）");
@@ -384,15 +380,23 @@ class Extraction {
       if (!ReadAt(at, piece_.data(), want, &got)) return EntryFailure(name_, "无法读取压缩包中的数据");
       if (got == 0) return EntryFailure(name_, "数据不完整");
       crc = crc32(crc, reinterpret_cast<const Bytef*>(piece_.data()), got);
-      if (!writePiece_(file, piece_.data(), got)) {
-        const DWORD error = GetLastError();
-        return Result::FromError(error, Text(name_) + "：写入文件失败");
-      }
+      const Result written = WritePiece(file, got);
+      if (!written) return written;
       left -= got;
-      done_ += got;
-      if (done_ - asked_ >= kAskEveryBytes && !KeepGoing()) return Cancelled();
     }
     if (crc != info_.crc) return EntryFailure(name_, "数据校验失败（CRC-32 不符）");
+    return Result::Ok();
+  }
+
+  // Writes the first `size` bytes of the piece, counts them, and asks whether to go on
+  // once enough was written since the last question.
+  Result WritePiece(HANDLE file, DWORD size) {
+    if (!writePiece_(file, piece_.data(), size)) {
+      const DWORD error = GetLastError();
+      return Result::FromError(error, Text(name_) + "：写入文件失败");
+    }
+    done_ += size;
+    if (done_ - asked_ >= kAskEveryBytes && !KeepGoing()) return Cancelled();
     return Result::Ok();
   }
 

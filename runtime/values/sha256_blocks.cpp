@@ -29,7 +29,10 @@ bool ProcessorHashesSha256() {
 
 // The instructions keep the state as ABEF and CDGH; each sha256rnds2 does two rounds
 // with the two lower words of its message operand, four words make a group of rounds.
-__attribute__((target("sha,sse4.1,ssse3"))) void HashSha256Blocks(uint32_t state[8], const uint8_t* data,
+// 32-bit Windows keeps the stack aligned to 4 bytes only (a window procedure called by the
+// system gets it so), while the 16-byte values spilled here need 16: the function aligns
+// its own frame.
+__attribute__((target("sha,sse4.1,ssse3"), force_align_arg_pointer)) void HashSha256Blocks(uint32_t state[8], const uint8_t* data,
                                                                     size_t blocks) {
   const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
   // Names read from the highest lane down.
