@@ -247,6 +247,32 @@ class Display:
             time.sleep(0.2)
         raise AssertionError(f"no window for {search_args} within {timeout} s")
 
+    def answer_box(self, proc, *search_args, key="Return", attempts=5):
+        """Presses `key` in the box `search_args` finds until the box has answered (the
+        box closes, or `proc` ends). Under load the box can still be replacing its X
+        window when first seen: xdotool then fails on the old id, or fails after the key
+        got through; the box is looked up again.
+
+        xdotool sends the press through XTEST while the box has the focus, but the release
+        as an event to the box's window, which the press has already closed: the server
+        then holds the key down and repeats it into whatever takes the focus next (the
+        next box answers itself). The key is let up on the server at the end."""
+        try:
+            for attempt in range(attempts):
+                try:
+                    window = self.wait_for_window(*search_args, proc=proc)
+                    self.xdotool("mousemove", "--window", window, 20, 20)
+                    self.xdotool("key", "--window", window, key)
+                    return
+                except (subprocess.CalledProcessError, AssertionError):
+                    time.sleep(0.5)
+                    if proc.poll() is not None:  # the key did arrive: the box has answered
+                        return
+                    if attempt == attempts - 1:
+                        raise
+        finally:
+            self.xdotool("keyup", key)
+
     def screenshot(self, path, geometry=None):
         args = ["import", "-depth", "8", "-window", "root"]
         if geometry:

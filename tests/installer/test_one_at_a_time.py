@@ -14,7 +14,6 @@
 import glob
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -55,18 +54,7 @@ def window_run_holds_the_lock(prefix, display):
     try:
         assert winebench.WineProcess(prefix, display, EXE, args=["/S"]).wait(60) == 5
         second = winebench.WineProcess(prefix, display, EXE)
-        # Found while it is still being shown, the box's X window can be replaced by the one
-        # it is shown in: then it is looked for again.
-        for attempt in range(10):
-            box = display.wait_for_window("--name", "VantorLumora 安装程序", proc=second)
-            try:
-                display.xdotool("mousemove", "--window", box, 20, 20)
-                display.xdotool("key", "--window", box, "Return")
-                break
-            except subprocess.CalledProcessError:
-                if attempt == 9:
-                    raise
-                time.sleep(0.5)
+        display.answer_box(second, "--name", "VantorLumora 安装程序")
         assert second.wait(30) == 5
         uninstaller = winebench.WineProcess(prefix, display, DEFAULT_DIR + r"\uninstall.exe", args=["/S"])
         assert uninstaller.wait(60) == 5

@@ -14,7 +14,6 @@ links, Lumora.exe running from both.
     it cannot remove makes its result a failure.
 """
 import os
-import subprocess
 import sys
 import time
 import zipfile
@@ -107,21 +106,7 @@ def uninstall(prefix, display, windows_dir, *args):
 
 
 def answer_with_enter(display, proc):
-    # Under load the question box can still be replacing its X window when first seen
-    # (xdotool then fails on the old id, or fails after the key got through): look it up
-    # again and retry until the box has answered.
-    for attempt in range(5):
-        try:
-            window = display.wait_for_window("--name", "VantorLumora 卸载", proc=proc)
-            display.xdotool("mousemove", "--window", window, 20, 20)
-            display.xdotool("key", "--window", window, "Return")
-            break
-        except (subprocess.CalledProcessError, AssertionError):
-            time.sleep(0.5)
-            if proc.poll() is not None:  # the key did arrive: the box answered and closed
-                break
-            if attempt == 4:
-                raise
+    display.answer_box(proc, "--name", "VantorLumora 卸载")
     return proc.wait(30)
 
 
