@@ -6,6 +6,7 @@
 #include "runtime/values/win_handles.h"
 #include "runtime/watch/work_span.h"
 #include "skin/composition.h"
+#include "skin/layered_surface.h"
 #include "skin/locked_pixels.h"
 #include "skin/skin_helpers.h"
 
@@ -24,6 +25,9 @@ struct Preparation {
   bool picture_taken = false;
   LOGFONTW described = {};
   std::unique_ptr<PngFont> font;
+  std::unique_ptr<LayeredSurface> surface;  // the first present's, its pages touched too
+  bool surface_taken = false;
+  KernelHandle ready;  // set once the picture, its stretch and the font are made
   KernelHandle thread;
 };
 
@@ -58,10 +62,20 @@ DWORD WINAPI Prepare(void* parameter) {
     auto font = std::make_unique<PngFont>();
     if (font->CreateFromHFont(preparation->text_font)) preparation->font = std::move(font);
   }
+  // Once ready is set, the window takes what was made: only `size` is read after that.
+  const bool stretched = static_cast<bool>(preparation->scaled);
+  if (preparation->ready) SetEvent(preparation->ready.get());
+  // What the first present needs, made while the window's first frame is composed.
+  if (stretched) {
+    auto surface = std::make_unique<LayeredSurface>(preparation->size);
+    surface->Clear();
+    if (surface->valid()) preparation->surface = std::move(surface);
+    LearnPremultiplication();
+  }
   return 0;
 }
 
-// The held preparation, finished; 0 when none is held.
+// The held preparation, its thread ended; 0 when none is held.
 Preparation* Finished() {
   Preparation* preparation = Held().get();
   if (preparation && preparation->thread) {
@@ -71,10 +85,21 @@ Preparation* Finished() {
   return preparation;
 }
 
-// Lets the preparation go once both the picture and the font are taken.
+// The held preparation with its picture and font made; 0 when none is held.
+Preparation* Ready() {
+  Preparation* preparation = Held().get();
+  if (!preparation || !preparation->ready) return Finished();
+  WaitForSingleObject(preparation->ready.get(), INFINITE);
+  return preparation;
+}
+
+// Lets the preparation go once the picture, the font and the surface are taken.
 void ReleaseIfTaken() {
   Preparation* held = Held().get();
-  if (held && held->picture_taken && !held->font) Held().reset();
+  if (held && held->picture_taken && !held->font && held->surface_taken) {
+    Finished();
+    Held().reset();
+  }
 }
 
 }  // namespace
@@ -85,6 +110,7 @@ void PrepareBackImage(ByteSpan bytes, SIZE size, HFONT text_font) {
   preparation->bytes = bytes;
   preparation->size = size;
   preparation->text_font = text_font;
+  preparation->ready.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   preparation->thread.reset(CreateThread(nullptr, 0, Prepare, preparation.get(), 0, nullptr));
   // Without a thread the window decodes and stretches the picture itself, as ever.
   if (preparation->thread) Held() = std::move(preparation);
@@ -96,10 +122,12 @@ GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled, Gdi
       held->bytes.size != bytes.size) {
     return nullptr;
   }
-  Preparation* preparation = Finished();
+  Preparation* preparation = Ready();
   if (preparation->size.cx == size.cx && preparation->size.cy == size.cy) {
     *scaled = std::move(preparation->scaled);
     if (frame) *frame = std::move(preparation->frame);
+  } else {
+    preparation->surface_taken = true;  // no window of its size will ask for it
   }
   GpImage* picture = KeepPicture(std::move(preparation->picture));
   preparation->picture_taken = true;
@@ -110,13 +138,24 @@ GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled, Gdi
 std::unique_ptr<PngFont> TakePreparedFont(const LOGFONTW& described) {
   Preparation* held = Held().get();
   if (!held || !held->text_font) return nullptr;
-  Preparation* preparation = Finished();
+  Preparation* preparation = Ready();
   if (!preparation->font || memcmp(&preparation->described, &described, sizeof described) != 0) {
     return nullptr;
   }
   std::unique_ptr<PngFont> font = std::move(preparation->font);
   ReleaseIfTaken();
   return font;
+}
+
+std::unique_ptr<LayeredSurface> TakePreparedSurface(SIZE size) {
+  Preparation* held = Held().get();
+  if (!held || held->surface_taken) return nullptr;
+  Preparation* preparation = Finished();
+  preparation->surface_taken = true;
+  std::unique_ptr<LayeredSurface> surface = std::move(preparation->surface);
+  ReleaseIfTaken();
+  if (surface && (surface->size().cx != size.cx || surface->size().cy != size.cy)) return nullptr;
+  return surface;
 }
 
 void DropPreparedBackImage() {

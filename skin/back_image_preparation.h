@@ -5,7 +5,8 @@
 // same bytes then waits for them and takes them instead of making them again. The same
 // thread then makes the GDI+ font of the edit boxes' GDI font (looking its family up among
 // the installed fonts is the slowest part of the first composition), which the first
-// drawing of an edit box's text takes.
+// drawing of an edit box's text takes, and last the layered surface of the window's size
+// that the first present copies the frame into.
 #pragma once
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "runtime/values/byte_set.h"
 #include "skin/gdiplus_api.h"
 #include "skin/gdiplus_objects.h"
+#include "skin/layered_surface.h"
 #include "skin/skin_handles.h"
 
 namespace lumora {
@@ -32,6 +34,10 @@ GpImage* TakePreparedBackImage(ByteSpan bytes, SIZE size, GdipImage* scaled, Gdi
 // The GDI+ font prepared for a GDI font described by `described`, after waiting for the
 // preparation; 0 (and nothing waited for) when none was prepared for such a font.
 std::unique_ptr<PngFont> TakePreparedFont(const LOGFONTW& described);
+
+// The prepared surface when it has `size`, after waiting for the preparation to end; 0 (and
+// nothing waited for) when none is held, or it was asked for already.
+std::unique_ptr<LayeredSurface> TakePreparedSurface(SIZE size);
 
 // Waits for a preparation nobody took and drops it (before GDI+ stops).
 void DropPreparedBackImage();

@@ -82,11 +82,14 @@ Pixels ReadPixels(GpImage* image, int width, int height) {
   return pixels;
 }
 
-// A bitmap that reads `pixels` in place, for the probes GDI+ only reads: no copy of a
-// window-sized picture each. The pixels must outlive it.
-GdipImage BitmapOver(const Pixels& pixels, int width, int height) {
-  return BitmapOverPixels(const_cast<uint32_t*>(pixels.data()), width, height);
-}
+// A probe picture's pixels, rows of `width` one after the other, held elsewhere.
+struct ProbePixels {
+  uint32_t* pixels;
+  int width, height;
+  // A bitmap that reads them in place, for GDI+, which only reads a probe: no copy of a
+  // window-sized picture each.
+  GdipImage Bitmap() const { return BitmapOverPixels(pixels, width, height); }
+};
 
 // What GDI+ gives for `picture` stretched to `size` on a transparent bitmap that holds only
 // the first `columns` x `rows` of it: the same filter, a sliver of the work.
@@ -144,18 +147,18 @@ uint32_t Scrambled(uint32_t& state) {
 // stretch, so only they are painted, `pixel(x, y)`; the rest stays transparent. The probes
 // take turns in one picture: a window's worth of new memory costs its pages each time.
 template <typename Paint>
-void PaintProbe(Pixels& pixels, int width, int height, Paint pixel) {
-  for (int x = 0; x < width; ++x) pixels[x] = pixel(x, 0);
-  for (int y = 1; y < height; ++y) pixels[static_cast<size_t>(y) * width] = pixel(0, y);
+void PaintProbe(const ProbePixels& probe, Paint pixel) {
+  for (int x = 0; x < probe.width; ++x) probe.pixels[x] = pixel(x, 0);
+  for (int y = 1; y < probe.height; ++y) probe.pixels[static_cast<size_t>(y) * probe.width] = pixel(0, y);
 }
 
 // Random colours: opaque along the first row (as most of a picture is: those mixes must
 // be right to the last rounding), down the first column with alphas mostly at the ends of
 // the range, where mixing rounds most unevenly.
-void PaintRandomProbe(Pixels& pixels, int width, int height) {
+void PaintRandomProbe(const ProbePixels& probe) {
   static const uint32_t kAlphas[] = {0, 1, 2, 3, 127, 128, 200, 253, 254, 255};
   uint32_t state = 0x2545F491u;
-  PaintProbe(pixels, width, height, [&](int, int y) {
+  PaintProbe(probe, [&](int, int y) {
     const uint32_t alpha =
         y == 0 ? 255u : kAlphas[(Scrambled(state) >> 24) % (sizeof kAlphas / sizeof kAlphas[0])];
     return alpha << 24 | (Scrambled(state) >> 8 & 0xFFFFFF);
@@ -163,14 +166,13 @@ void PaintRandomProbe(Pixels& pixels, int width, int height) {
 }
 
 // The first row and the first column our way and GDI+'s way, for `pixels`.
-bool EdgesAgree(const Pixels& pixels, int width, int height, SIZE size, const Axis& columns,
-                const Axis& rows) {
-  GdipImage probe = BitmapOver(pixels, width, height);
-  if (!probe) return false;
-  const Pixels row = StretchedByGdiplus(probe.get(), size, size.cx, 1);
-  const Pixels column = StretchedByGdiplus(probe.get(), size, 1, size.cy);
+bool EdgesAgree(const ProbePixels& probe, SIZE size, const Axis& columns, const Axis& rows) {
+  GdipImage bitmap = probe.Bitmap();
+  if (!bitmap) return false;
+  const Pixels row = StretchedByGdiplus(bitmap.get(), size, size.cx, 1);
+  const Pixels column = StretchedByGdiplus(bitmap.get(), size, 1, size.cy);
   if (row.empty() || column.empty()) return false;
-  const Source source{pixels.data(), width, width, height};
+  const Source source{probe.pixels, probe.width, probe.width, probe.height};
   for (int x = 0; x < size.cx; ++x) {
     if (PixelAt(source, columns[x], rows[0]) != row[x]) return false;
   }
@@ -181,23 +183,23 @@ bool EdgesAgree(const Pixels& pixels, int width, int height, SIZE size, const Ax
 }
 
 // Reads the columns' and rows' samples back from GDI+ and checks them; false when this
-// GDI+ does not stretch the way StretchLikeGdiplus does.
-bool LearnSamples(int width, int height, SIZE size, Axis* columns, Axis* rows) {
-  *columns = FirstSamples(size.cx, width);
-  *rows = FirstSamples(size.cy, height);
-  Pixels probe(static_cast<size_t>(width) * height, 0);
-  PaintProbe(probe, width, height, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
+// GDI+ does not stretch the way StretchLikeGdiplus does. The probe's pixels are all 0 at
+// first, and its first row and column are painted.
+bool LearnSamples(const ProbePixels& probe, SIZE size, Axis* columns, Axis* rows) {
+  *columns = FirstSamples(size.cx, probe.width);
+  *rows = FirstSamples(size.cy, probe.height);
+  PaintProbe(probe, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
   {
-    GdipImage alternating = BitmapOver(probe, width, height);
+    GdipImage alternating = probe.Bitmap();
     if (!alternating) return false;
     const Pixels row = StretchedByGdiplus(alternating.get(), size, size.cx, 1);
     const Pixels column = StretchedByGdiplus(alternating.get(), size, 1, size.cy);
     if (row.empty() || column.empty()) return false;
-    ReadWeights(*columns, row, width);
-    ReadWeights(*rows, column, height);
+    ReadWeights(*columns, row, probe.width);
+    ReadWeights(*rows, column, probe.height);
   }
-  PaintRandomProbe(probe, width, height);
-  return EdgesAgree(probe, width, height, size, *columns, *rows);
+  PaintRandomProbe(probe);
+  return EdgesAgree(probe, size, *columns, *rows);
 }
 
 // The stretch itself, into `out_rows` (left as they are where nothing reaches): row by
@@ -239,21 +241,32 @@ GdipImage StretchLikeGdiplus(GpImage* picture, SIZE size) {
   GDIP(GdipGetImageWidth)(picture, &width);
   GDIP(GdipGetImageHeight)(picture, &height);
   if (width < 2 || height < 2 || size.cx < 2 || size.cy < 2) return GdipImage();
-  Axis columns, rows;
-  if (!LearnSamples(static_cast<int>(width), static_cast<int>(height), size, &columns, &rows)) {
-    return GdipImage();
+  GdipImage stretched = NewTransparentBitmap(size.cx, size.cy);
+  if (!stretched) return GdipImage();
+  // The new bitmap's pixels are used where they are, read too: what the stretch leaves
+  // alone must stay transparent, not undefined.
+  const LockedPixels written(stretched.get(), {0, 0, size.cx, size.cy},
+                             Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
+  if (!written.locked()) return GdipImage();
+  // The probes are painted in the new bitmap's own pixels when they fit there: new memory
+  // costs its pages when first written, and these are written by the stretch anyway.
+  const size_t probe_size = static_cast<size_t>(width) * height;
+  const bool rows_follow = size.cy == 1 || written.Row(1) == written.Row(0) + size.cx;
+  Pixels own;
+  uint32_t* probe_pixels = written.Row(0);
+  if (!rows_follow || probe_size > static_cast<size_t>(size.cx) * size.cy) {
+    own.assign(probe_size, 0);
+    probe_pixels = own.data();
   }
-  // The picture's pixels and the new bitmap's are used where they are, not copied.
+  const ProbePixels probe{probe_pixels, static_cast<int>(width), static_cast<int>(height)};
+  Axis columns, rows;
+  if (!LearnSamples(probe, size, &columns, &rows)) return GdipImage();
+  // Transparent again where the probes were painted.
+  if (own.empty()) PaintProbe(probe, [](int, int) { return 0u; });
   const LockedPixels read(picture, {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)},
                           Gdiplus::ImageLockModeRead);
   if (!read.locked()) return GdipImage();
   const Source source{read.Row(0), read.Row(1) - read.Row(0), static_cast<int>(width), static_cast<int>(height)};
-  GdipImage stretched = NewTransparentBitmap(size.cx, size.cy);
-  if (!stretched) return GdipImage();
-  // Read too: what the loop leaves alone must stay transparent, not undefined.
-  const LockedPixels written(stretched.get(), {0, 0, size.cx, size.cy},
-                             Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
-  if (!written.locked()) return GdipImage();
   Stretch(source, columns, rows, size, written);
   return stretched;
 }

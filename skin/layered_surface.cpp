@@ -44,6 +44,8 @@ const std::vector<uint8_t>& PremultipliedByGdiplus() {
 
 }  // namespace
 
+void LearnPremultiplication() { PremultipliedByGdiplus(); }
+
 LayeredSurface::LayeredSurface(SIZE size) : size_(size), dc_(CreateCompatibleDC(nullptr)) {
   if (!dc_ || size.cx <= 0 || size.cy <= 0) return;
   BITMAPINFO info = {};
@@ -62,6 +64,10 @@ LayeredSurface::LayeredSurface(SIZE size) : size_(size), dc_(CreateCompatibleDC(
 
 LayeredSurface::~LayeredSurface() {
   if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_.get(), previous_);
+}
+
+void LayeredSurface::Clear() {
+  if (valid()) memset(bits_, 0, static_cast<size_t>(size_.cx) * size_.cy * 4);
 }
 
 bool LayeredSurface::Load(GpImage* frame, const RECT* area) {

@@ -25,6 +25,9 @@ class LayeredSurface {
   // Premultiplied BGRA rows, top row first, size().cx pixels each.
   uint32_t* bits() const { return bits_; }
 
+  // Makes every pixel transparent: the DIB's pages are then written once, which new
+  // memory costs when first written (a window's worth, several milliseconds in Wine).
+  void Clear();
   // Copies `frame` (32-bit ARGB, the surface's size) in, premultiplied: the whole frame,
   // or only `area` (clipped to the surface). False when GDI+ cannot lock the frame.
   bool Load(GpImage* frame, const RECT* area = nullptr);
@@ -39,5 +42,9 @@ class LayeredSurface {
   HGDIOBJ previous_ = nullptr;  // selected back before the DIB is deleted
   uint32_t* bits_ = nullptr;
 };
+
+// Reads GDI+'s premultiplication once, ahead of the first Load that needs it (from any
+// thread).
+void LearnPremultiplication();
 
 }  // namespace lumora

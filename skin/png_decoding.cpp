@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace lumora {
 namespace {
@@ -82,40 +84,79 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t leng
   }
 }
 
-// Inflates the image data chunks, in order, into exactly `raw` (filter byte + row, for
-// every row). zlib keeps no state between calls but the stream itself.
-class Inflater {
+// Inflates the image data chunks, in order, a row at a time: each row (its filter byte,
+// then its bytes) is undone against the row above and written out as pixels once whole.
+// Only two rows are held, not the whole inflated image: new memory costs its pages when
+// first written, and the pixels need their own anyway.
+class RowInflater {
  public:
-  explicit Inflater(std::vector<uint8_t>& raw) {
-    stream_.next_out = raw.data();
-    stream_.avail_out = static_cast<uInt>(raw.size());
+  RowInflater(uint32_t width, uint32_t height, uint32_t* pixels)
+      : width_(width), height_(height), pixels_(pixels),
+        row_bytes_(static_cast<size_t>(width) * kBytesPerPixel),
+        lines_{std::vector<uint8_t>(1 + row_bytes_), std::vector<uint8_t>(1 + row_bytes_, 0)} {
     ready_ = inflateInit(&stream_) == Z_OK;
+    StartRow();
   }
-  ~Inflater() {
+  ~RowInflater() {
     if (ready_) inflateEnd(&stream_);
   }
-  Inflater(const Inflater&) = delete;
-  Inflater& operator=(const Inflater&) = delete;
+  RowInflater(const RowInflater&) = delete;
+  RowInflater& operator=(const RowInflater&) = delete;
 
+  // False for damaged data: an unknown filter, or more data than the rows hold.
   bool Feed(const uint8_t* data, uint32_t size) {
     if (!ready_ || ended_) return ready_ && size == 0;
     stream_.next_in = const_cast<Bytef*>(data);
     stream_.avail_in = size;
     while (stream_.avail_in > 0) {
       const int status = inflate(&stream_, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END) return false;
+      if (stream_.avail_out == 0 && !TakeRow()) return false;
       if (status == Z_STREAM_END) {
         ended_ = true;
         return true;
       }
-      // Z_BUF_ERROR with input left: more data than the rows hold.
-      if (status != Z_OK) return false;
     }
     return true;
   }
   // The stream ended exactly where the rows do.
-  bool Complete() const { return ended_ && stream_.avail_out == 0; }
+  bool Complete() const { return ended_ && rows_done_ == height_; }
 
  private:
+  // Points the output at the next row, or, after the last one, at a byte that must stay
+  // unwritten.
+  void StartRow() {
+    if (rows_done_ < height_) {
+      stream_.next_out = lines_[0].data();
+      stream_.avail_out = static_cast<uInt>(lines_[0].size());
+    } else {
+      stream_.next_out = &beyond_;
+      stream_.avail_out = 1;
+    }
+  }
+
+  bool TakeRow() {
+    if (rows_done_ == height_) return false;  // the byte beyond the rows was written
+    uint8_t* row = lines_[0].data() + 1;
+    if (!Unfilter(lines_[0][0], row, lines_[1].data() + 1, row_bytes_)) return false;
+    uint32_t* out = pixels_ + static_cast<size_t>(rows_done_) * width_;
+    for (size_t x = 0; x < width_; ++x) {
+      const uint8_t* p = row + x * kBytesPerPixel;
+      out[x] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+               static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    ++rows_done_;
+    std::swap(lines_[0], lines_[1]);  // this row is the next one's row above
+    StartRow();
+    return true;
+  }
+
+  const uint32_t width_, height_;
+  uint32_t* const pixels_;
+  const size_t row_bytes_;
+  std::vector<uint8_t> lines_[2];  // the row being inflated, the row above (zeros at first)
+  uint8_t beyond_ = 0;
+  uint32_t rows_done_ = 0;
   z_stream stream_ = {};
   bool ready_ = false;
   bool ended_ = false;
@@ -139,8 +180,8 @@ bool DecodeRgbaPng(ByteSpan bytes, RgbaPicture* picture) {
   if (bytes.size < sizeof kSignature || memcmp(bytes.data, kSignature, sizeof kSignature) != 0) {
     return false;
   }
-  std::vector<uint8_t> raw;
-  std::unique_ptr<Inflater> inflater;
+  std::vector<uint32_t> pixels;
+  std::unique_ptr<RowInflater> inflater;
   uint32_t width = 0, height = 0;
   bool ended = false;
   for (size_t at = sizeof kSignature; !ended;) {
@@ -164,8 +205,8 @@ bool DecodeRgbaPng(ByteSpan bytes, RgbaPicture* picture) {
           static_cast<uint64_t>(width) * height > kMostPixels) {
         return false;
       }
-      raw.resize(static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * kBytesPerPixel));
-      inflater = std::make_unique<Inflater>(raw);
+      pixels.resize(static_cast<size_t>(width) * height);
+      inflater = std::make_unique<RowInflater>(width, height, pixels.data());
     } else if (IsChunk(type, "IDAT")) {
       if (!inflater || !inflater->Feed(data, length)) return false;
     } else if (IsChunk(type, "IEND")) {
@@ -175,23 +216,6 @@ bool DecodeRgbaPng(ByteSpan bytes, RgbaPicture* picture) {
     }
   }
   if (!inflater || !inflater->Complete()) return false;
-
-  const size_t row_bytes = static_cast<size_t>(width) * kBytesPerPixel;
-  const std::vector<uint8_t> zeros(row_bytes, 0);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  const uint8_t* previous = zeros.data();
-  for (size_t y = 0; y < height; ++y) {
-    uint8_t* line = raw.data() + y * (1 + row_bytes);
-    uint8_t* row = line + 1;
-    if (!Unfilter(line[0], row, previous, row_bytes)) return false;
-    uint32_t* out = pixels.data() + y * width;
-    for (size_t x = 0; x < width; ++x) {
-      const uint8_t* p = row + x * kBytesPerPixel;
-      out[x] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
-               static_cast<uint32_t>(p[1]) << 8 | p[2];
-    }
-    previous = row;
-  }
   picture->width = static_cast<int>(width);
   picture->height = static_cast<int>(height);
   picture->pixels = std::move(pixels);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/frame/screen_dpi.h"
+#include "skin/back_image_preparation.h"
 #include "skin/composition.h"
 #include "skin/layered_window.h"
 #include "skin/layered_surface.h"
@@ -51,7 +52,8 @@ WindowSurface* SurfaceOf(HWND window) {
   if (found && found->surface->size().cx == size.cx && found->surface->size().cy == size.cy) {
     return found;
   }
-  auto surface = std::make_unique<LayeredSurface>(size);
+  std::unique_ptr<LayeredSurface> surface = TakePreparedSurface(size);
+  if (!surface) surface = std::make_unique<LayeredSurface>(size);
   if (!surface->valid()) return nullptr;
   if (found) {
     found->surface = std::move(surface);

@@ -110,6 +110,27 @@ TEST(BackImage, PreparedFontGoesToItsFontOnce) {
   made.GetSize(&made_size);
   EXPECT_EQ(prepared_size, made_size);
   EXPECT_EQ(TakePreparedFont(described), nullptr) << "taken";
+  EXPECT_NE(TakePreparedSurface({16, 16}), nullptr) << "the last of it: the preparation is let go";
+}
+
+// Last, the preparation makes the layered surface the first present of a window of its
+// size copies the frame into; asked for once, whatever the size.
+TEST(BackImage, PreparedSurfaceGoesToTheFirstPresentOfItsSize) {
+  const ByteSet png = test::MakePng(8, 8, [](int, int) -> ARGB { return 0xFF102030u; });
+  for (const SIZE asked : {SIZE{16, 16}, SIZE{17, 16}}) {
+    GdipImage scaled;
+    PrepareBackImage(png, {16, 16});
+    ASSERT_NE(TakePreparedBackImage(png, {16, 16}, &scaled), nullptr);
+    const std::unique_ptr<LayeredSurface> surface = TakePreparedSurface(asked);
+    if (asked.cx == 16) {
+      ASSERT_NE(surface, nullptr);
+      EXPECT_TRUE(surface->valid());
+      EXPECT_EQ(surface->bits()[16 * 16 - 1], 0u) << "transparent";
+    } else {
+      EXPECT_EQ(surface, nullptr) << "another size";
+    }
+    EXPECT_EQ(TakePreparedSurface(asked), nullptr) << "taken";
+  }
 }
 
 TEST(Refresh, SwitchesSkinnedChildrenOnceAndLeavesOthers) {
