@@ -1,12 +1,12 @@
-// Decoding a window's background picture and stretching it to the window's size take most
-// of a start-up (the stretch alone a couple of hundred milliseconds in Wine's GDI+), yet
-// need nothing the program sets up before its window exists. PrepareBackImage starts both
-// on a thread of their own as soon as the size is known; PngWindow::LoadBackImage of the
-// same bytes then waits for them and takes them instead of making them again. The same
-// thread then makes the GDI+ font of the edit boxes' GDI font (looking its family up among
-// the installed fonts is the slowest part of the first composition), which the first
-// drawing of an edit box's text takes, and last the layered surface of the window's size
-// that the first present copies the frame into.
+// Decoding a window's background picture and stretching it to the window's size take
+// much of a start-up's work (several tens of milliseconds under Wine), yet need nothing
+// the program sets up before its window exists. PrepareBackImage starts both on a thread
+// of their own as soon as the size is known; PngWindow::LoadBackImage of the same bytes
+// then waits for them and takes them instead of making them again. The same thread then
+// makes the GDI+ font of the edit boxes' GDI font (looking its family up among the
+// installed fonts is the slowest part of the first composition), which the first drawing
+// of an edit box's text takes, and last the layered surface of the window's size that the
+// first present copies the frame into.
 #pragma once
 #include <windows.h>
 
