@@ -55,15 +55,49 @@ Result MoveEntry(const Text& from, const Text& to, SECURITY_ATTRIBUTES* security
   return Result::FromLastError("无法移动 " + from);
 }
 
-// The old installation's files, back from aside where they still are.
-void MoveBack(const RunRecord& record, RemovalReport& report) {
-  if (record.aside.empty()) return;
+// The old installation's files, back from aside where they still are; never through a
+// link below the old folder, which a process of the person could have put there meanwhile
+// to steer them elsewhere. Notes where each one went back in `back`; false when one of
+// them stays aside (reported).
+bool MoveBack(const RunRecord& record, RemovalReport& report, std::vector<Text>& back) {
+  if (record.aside.empty()) return true;
+  bool all_back = true;
   for (const Text& entry : record.moved) {
     const Text kept = Joined(record.aside, entry);
     if (!PathExists(kept)) continue;
-    const Result back = MoveEntry(kept, Joined(record.oldDir, entry), nullptr);
-    if (!back) report.CouldNotRemove(kept, back);
+    const Text place = Joined(record.oldDir, entry);
+    Result moved = Result::Fail("路径经过符号链接或连接点，未移回");
+    if (!MeetsLinkBelow(record.oldDir, entry, false)) moved = MoveEntry(kept, place, nullptr);
+    if (moved) {
+      back.push_back(place);
+    } else {
+      report.CouldNotRemove(kept, moved);
+      all_back = false;
+    }
   }
+  return all_back;
+}
+
+// Some old files stay aside: the journal keeps them and the run's new files still there,
+// nothing more, for a later start to finish. Taken back whole again, the run would delete
+// as its own the old files that now stand where its new ones stood.
+void KeepRestForLaterStart(const RunRecord& record, const std::vector<Text>& back, RemovalReport& report) {
+  HeldAside().Close();
+  RunRecord rest = record;
+  rest.newFiles.clear();
+  for (const Text& file : record.newFiles) {
+    const Text place = Joined(record.target, file);
+    bool old_there = false;
+    for (const Text& old : back) old_there = old_there || IsSamePath(old, place);
+    // Still there, or left alone as behind a link: a later start looks again.
+    if (!old_there && (PathExists(place) || MeetsLinkBelow(record.target, file, false)))
+      rest.newFiles.push_back(file);
+  }
+  rest.moved.clear();
+  for (const Text& entry : record.moved)
+    if (PathExists(Joined(record.aside, entry))) rest.moved.push_back(entry);
+  const Result saved = SaveRunRecord(rest);
+  if (!saved) report.CouldNotRemove(Text("HKEY_LOCAL_MACHINE\\") + kJournalKey, saved);
 }
 
 // What is still aside (files, then its folders), and the aside folder when empty.
@@ -272,8 +306,11 @@ Result MoveOldVersionAside(const CheckedFolder& oldDir, const std::vector<Text>&
     const Text& entry = record.moved[i];
     const Result moved = MoveEntry(Joined(oldDir.path(), entry), Joined(record.aside, entry), security);
     if (moved) continue;
-    RemovalReport ignored;  // what cannot go back is named by the caller's check of the result
-    MoveBack(record, ignored);
+    // What cannot go back here stays aside: the caller takes the run back, which tries
+    // again and names it.
+    RemovalReport ignored;
+    std::vector<Text> back;
+    (void)MoveBack(record, ignored, back);
     return moved;
   }
   return Result::Ok();
@@ -298,8 +335,13 @@ std::vector<LeftItem> TakeBackRun(const RunRecord& record, CheckedFolder* heldTa
       if (!restored) report.CouldNotRemove(Text("HKEY_LOCAL_MACHINE\\") + kUninstallKey, restored);
     }
     TakeBackTarget(record, heldTarget, report);
-    MoveBack(record, report);
-    DropAside(record, report);
+    // An old file that cannot come back stays aside, and the journal with it, for a later
+    // start to try again: deleting it would lose the old version.
+    std::vector<Text> back;
+    if (MoveBack(record, report, back))
+      DropAside(record, report);
+    else
+      KeepRestForLaterStart(record, back, report);
   }
   std::vector<LeftItem> left = report.left();
   if (left.empty()) {

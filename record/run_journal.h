@@ -61,9 +61,11 @@ Result MoveOldVersionAside(const CheckedFolder& oldDir, const std::vector<Text>&
 // Takes the run back: its new files and folders (through `heldTarget` when it is the
 // target, held; else the target is checked and held here), the folders it made, its
 // links (with the person's rights; the ones kept aside back in their place), its
-// registration (the old one back), and the old installation's files back from aside.
-// A record marked complete is finished instead: what was aside is deleted. The journal
-// is forgotten when nothing was left. Returns what could not be done.
+// registration (the old one back), and the old installation's files back from aside (one
+// that cannot come back, such as through a link below the old folder, stays aside with
+// the journal, for a later start to try again). A record marked complete is finished
+// instead: what was aside is deleted. The journal is forgotten when nothing was left.
+// Returns what could not be done.
 std::vector<LeftItem> TakeBackRun(const RunRecord& record, CheckedFolder* heldTarget);
 
 // The new installation stands: marks the record complete, then deletes what was aside.

@@ -86,6 +86,11 @@ std::vector<LeftItem> InstallUndo::Undo(CheckedFolder& folder) const {
   if (left.empty()) {
     pending = false;
     CurrentRun() = RunRecord();
+  } else {
+    // The journal now holds only what is left: another take-back in this run starts from
+    // it, not from what is done already.
+    RunRecord rest;
+    if (LoadRunRecord(rest)) CurrentRun() = rest;
   }
   return left;
 }

@@ -3,7 +3,8 @@ version or the new one, complete (files, registration, links), and the files of 
 that was killed are never taken for another program's. Silent runs: a file of the old
 version held open by another program (nothing changes, exit code 4), a drive too small
 (refused before anything is written, with both figures), and the installer killed during
-extraction, as a first installation and as an upgrade, then started again."""
+extraction, as a first installation and as an upgrade, then started again (once with a
+link planted below the old folder meanwhile)."""
 import os
 import subprocess
 import tempfile
@@ -185,6 +186,50 @@ def killed_during_extraction(upgrade):
         assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR)
 
 
+def link_planted_below_the_old_folder():
+    """An upgrade killed during extraction, and meanwhile a folder of the old installation
+    replaced by a link to another folder (as a process of the person could, in a folder the
+    person owns): the next start moves nothing through the link, keeps the old files aside
+    with the journal and says so; with the link gone, a start puts the old version back."""
+    with winebench.Prefix() as prefix:
+        unix_dir = prefix.unix_path(DEFAULT_DIR)
+        assert silent(prefix, LARGE_EXE)[0] == 0  # an old version with files in data/
+        before = snapshot(prefix, unix_dir)
+        data, aside = os.path.join(unix_dir, "data"), os.path.join(unix_dir, "~VantorLumora.previous")
+        old_data = sorted(name for name in before[0] if name.startswith("data" + os.sep))
+        proc = winebench.WineProcess(prefix, None, LARGE_EXE, args=["/S"])
+        try:
+            # All the old data went aside, the new data is being written.
+            deadline = time.time() + 180
+            while not (all(os.path.exists(os.path.join(aside, name)) for name in old_data) and os.listdir(data)):
+                assert proc.poll() is None and time.time() < deadline, proc.errors()
+                time.sleep(0.01)
+        finally:
+            proc.kill()
+        time.sleep(0.5)
+        planted = prefix.drive_c("planted")
+        os.mkdir(planted)
+        os.rename(data, data + ".moved")
+        os.symlink(planted, data)
+        assert silent(prefix, EXE, r"/LOG=C:\next.log", "/D=relative")[0] == 2
+        log = read_log_file(prefix.drive_c("next.log"))
+        assert "路径经过符号链接或连接点，未移回" in log, log
+        assert os.listdir(planted) == [], "moved through the link"
+        kept = contents(aside)
+        for name in old_data:
+            assert kept.get(name) == before[0][name], name + " not kept aside"
+        assert not no_journal(prefix), "the journal stays for a later start"
+
+        os.remove(data)
+        os.rename(data + ".moved", data)
+        assert silent(prefix, EXE, r"/LOG=C:\last.log", "/D=relative")[0] == 2
+        after = snapshot(prefix, unix_dir)
+        assert after == before, ("the old version, complete", sorted(set(after[0] or {}) ^ set(before[0])),
+                                 [k for k in before[0] if (after[0] or {}).get(k) != before[0][k]],
+                                 after[1] == before[1], after[2] == before[2], read_log_file(prefix.drive_c("last.log")))
+        assert no_journal(prefix)
+
+
 def main():
     assert os.path.isfile(LARGE_EXE), LARGE_EXE
     held_file_during_an_upgrade()
@@ -193,7 +238,8 @@ def main():
     small_drive()
     killed_during_extraction(upgrade=False)
     killed_during_extraction(upgrade=True)
-    print("upgrade safety: 5 cases passed")
+    link_planted_below_the_old_folder()
+    print("upgrade safety: 6 cases passed")
     return 0
 
 
