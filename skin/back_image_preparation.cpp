@@ -7,7 +7,6 @@
 #include "runtime/watch/work_span.h"
 #include "skin/composition.h"
 #include "skin/layered_surface.h"
-#include "skin/locked_pixels.h"
 #include "skin/skin_helpers.h"
 
 namespace lumora {
@@ -36,26 +35,14 @@ std::unique_ptr<Preparation>& Held() {
   return preparation;
 }
 
-// A transparent bitmap of `size` whose pixels were all written once.
-GdipImage TouchedFrame(SIZE size) {
-  GdipImage frame = NewTransparentBitmap(size.cx, size.cy);
-  if (!frame) return frame;
-  const LockedPixels pixels(frame.get(), {0, 0, size.cx, size.cy},
-                            Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
-  if (!pixels.locked()) return GdipImage();
-  for (int y = 0; y < size.cy; ++y) memset(pixels.Row(y), 0, static_cast<size_t>(size.cx) * 4);
-  return frame;
-}
-
 DWORD WINAPI Prepare(void* parameter) {
   auto* preparation = static_cast<Preparation*>(parameter);
   preparation->picture = DecodePicture(preparation->bytes);
   if (preparation->picture) {
     preparation->scaled = ScaledPicture(PictureOf(*preparation->picture), preparation->size);
   }
-  // New memory costs its pages when first written (a window's worth, several milliseconds
-  // under Wine): here, rather than in the first composition.
-  if (preparation->scaled) preparation->frame = TouchedFrame(preparation->size);
+  // The first composition's frame, its pages paid here rather than there.
+  if (preparation->scaled) preparation->frame = CreateWrittenFrame(preparation->size);
   MarkSinceStart("start_background_decoded");
   if (preparation->text_font && GetObjectW(preparation->text_font, sizeof preparation->described,
                                            &preparation->described) != 0) {

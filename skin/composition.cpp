@@ -194,6 +194,12 @@ GdipImage CreateFrame(HWND window) {
   return NewTransparentBitmap(size.cx, size.cy);
 }
 
+GdipImage CreateWrittenFrame(SIZE size) {
+  GdipImage frame = NewTransparentBitmap(size.cx, size.cy);
+  if (frame && !CopyPixels(nullptr, frame.get(), WholeArea(size))) return GdipImage();
+  return frame;
+}
+
 GdipImage ScaledPicture(GpImage* picture, SIZE size) {
   GdipImage scaled = StretchLikeGdiplus(picture, size);
   if (scaled) return scaled;

@@ -26,6 +26,10 @@ void ComposeWindow(HWND window);
 
 // A new transparent frame as large as the window's rectangle (0 on failure).
 GdipImage CreateFrame(HWND window);
+// A new transparent frame of `size` whose pixels were all written once: new memory costs
+// its pages when first written (a window's worth, several milliseconds under Wine), which
+// this pays ahead, on any thread. 0 on failure.
+GdipImage CreateWrittenFrame(SIZE size);
 // Draws the window's background picture (stretched over the whole frame) and then every
 // skinned child, bottom of the z-order first (the top one shows on top), into `frame`, a transparent
 // frame of the window's size (CreateFrame). With `reuse_scaled_background` false the
