@@ -27,7 +27,7 @@ class Walk:
 
     def start(self, prefix, exe):
         self.inst = Installer(prefix, self.display, exe=exe)
-        self.left, self.top, _, _ = map(int, self.inst.probe("rect", "window")[1].split())
+        self.left, self.top, _, _ = self.inst.rect("window")
         return self.inst
 
     def shot(self, name):
@@ -37,7 +37,7 @@ class Walk:
         self.shots.append(self.display.screenshot(os.path.join(self.screens, name), geometry))
 
     def pointer(self, control):
-        left, top, right, bottom = map(int, self.inst.probe("rect", control)[1].split())
+        left, top, right, bottom = self.inst.rect(control)
         self.display.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2)
         time.sleep(0.5)
 

@@ -60,12 +60,29 @@ class Installer:
 
     def state(self):
         """{'next': enabled, 'browse': exists, 'path': exists, 'path_text': text}."""
-        code, out = self.probe("state")
-        assert code == 0, "no main window"
+        out = self._main_window_answer("state")
         head, _, path_text = out.partition("\n")
         state = {k: v == "1" for k, v in (kv.split("=") for kv in head.split())}
         state["path_text"] = path_text
         return state
+
+    def rect(self, name):
+        """(left, top, right, bottom) of a control on the screen, or of "window"."""
+        return tuple(map(int, self._main_window_answer("rect", name).split()))
+
+    def _main_window_answer(self, *args):
+        # Asked again for a moment before giving up: one probe can miss a window that is
+        # there (seen about once in a hundred runs under load, right after start-up and
+        # right after a press of Next). A window that is really gone still fails here.
+        deadline = time.time() + 10
+        while True:
+            code, out = self.probe(*args)
+            if code == 0:
+                return out
+            if self.proc.poll() is not None or time.time() > deadline:
+                raise AssertionError(f"no main window to answer {' '.join(args)} (probe exit {code}, "
+                                     f"installer {self.proc.poll()})")
+            time.sleep(0.3)
 
     def box(self):
         """(title, text) of an open message box, or None."""
@@ -92,13 +109,7 @@ class Installer:
 
     # --- doing -------------------------------------------------------------------
     def click(self, name):
-        # Asked again for a moment before giving up: one probe can miss a window that is
-        # there (seen once in some hundred runs, right after start-up, under load).
-        def rect():
-            code, out = self.probe("rect", name)
-            return out if code == 0 else None
-        out = self.wait_until(rect, f"control {name}", timeout=10)
-        left, top, right, bottom = map(int, out.split())
+        left, top, right, bottom = self.rect(name)
         self.display.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2)
         time.sleep(0.1)
         self.display.xdotool("click", "1")

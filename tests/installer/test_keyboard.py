@@ -55,7 +55,7 @@ def check_accessible(inst, name, acc_name, role, value=None, state_has=0, state_
 
 def ring_pixel(shot, inst, name):
     """Where the focus ring runs: 2 pixels inside the button's top edge, half-way along."""
-    left, top, right, _ = map(int, inst.probe("rect", name)[1].split())
+    left, top, right, _ = inst.rect(name)
     return shot.rgb((left + right) // 2, top + 2)
 
 
@@ -66,7 +66,7 @@ def is_ring(rgb):
 
 def save_screen(inst, name):
     os.makedirs(SCREENS, exist_ok=True)
-    left, top, right, bottom = map(int, inst.probe("rect", "log")[1].split())
+    left, top, right, bottom = inst.rect("log")
     # The lower part of the window: the log's foot and the buttons.
     path = os.path.join(SCREENS, name)
     inst.display.screenshot(path, f"520x150+{left - 80}+{bottom - 50}")
@@ -75,7 +75,7 @@ def save_screen(inst, name):
 
 def pointer_over_window(inst):
     """Keys go to the window under the pointer: the log box, away from the buttons."""
-    left, top, right, bottom = map(int, inst.probe("rect", "log")[1].split())
+    left, top, right, bottom = inst.rect("log")
     inst.display.xdotool("mousemove", (left + right) // 2, top + 40)
     time.sleep(0.3)
 

@@ -38,8 +38,7 @@ class Look:
 
     def __init__(self, inst):
         self.inst, self.display = inst, inst.display
-        code, out = inst.probe("rect", "next")
-        left, top, _, _ = map(int, out.split())
+        left, top, _, _ = inst.rect("next")
         self.left, self.top = left - NEXT[0], top - NEXT[1]
         self.background = Picture("BackgroundImage")
         self.pictures = {name: Picture(name) for name in (

@@ -70,10 +70,10 @@ def check_scaled(display, dpi):
         prefix.set_screen_dpi(dpi)
         inst = Installer(prefix, display)
         try:
-            wl, wt, wr, wb = map(int, inst.probe("rect", "window")[1].split())
+            wl, wt, wr, wb = inst.rect("window")
             check(f"{what}: the window is 830x533 scaled", (wr - wl, wb - wt) == (scaled(830, dpi), scaled(533, dpi)),
                   (wr - wl, wb - wt))
-            places = {name: tuple(v - o for v, o in zip(map(int, inst.probe("rect", name)[1].split()), (wl, wt, wl, wt)))
+            places = {name: tuple(v - o for v, o in zip(inst.rect(name), (wl, wt, wl, wt)))
                       for name in CONTROLS}
             check(f"{what}: the controls at their scaled places",
                   all(places[n] == scaled_rect(r, dpi) for n, r in CONTROLS.items()), places)
@@ -117,7 +117,7 @@ def check_scaled(display, dpi):
             inst.wait_until(lambda: inst.state()["path_text"] == r"C:\Scaled", "the typed path")
             time.sleep(0.5)
             look.take()
-            path = tuple(v - o for v, o in zip(map(int, inst.probe("rect", "path")[1].split()), (wl, wt, wl, wt)))
+            path = tuple(v - o for v, o in zip(inst.rect("path"), (wl, wt, wl, wt)))
             check(f"{what}: the path box at its scaled place", path == scaled_rect(test_look.PATH, dpi), path)
             typed = yellow_rows(look.shot, wl + path[0] + 2, wt + path[1] + 2, wl + path[2] - 2, wt + path[3] - 2, 140)
             check(f"{what}: the typed path shows in the box", len(typed) >= scaled(6, dpi), typed)

@@ -12,7 +12,7 @@ def shoot(prefix, display, exe, name):
     """Starts `exe`, waits until its window stops changing with the pointer away from every
     control, and saves the window's own pixels as `name`.rgb and .png. Returns the Installer."""
     inst = Installer(prefix, display, exe=exe)
-    left, top, _, _ = map(int, inst.probe("rect", "window")[1].split())
+    left, top, _, _ = inst.rect("window")
     display.xdotool("mousemove", 0, 0)
     geometry = f"{WINDOW[0]}x{WINDOW[1]}+{left}+{top}"
     previous = None
