@@ -74,15 +74,10 @@ class Installer:
         # Asked again for a moment before giving up: one probe can miss a window that is
         # there (seen about once in a hundred runs under load, right after start-up and
         # right after a press of Next). A window that is really gone still fails here.
-        deadline = time.time() + 10
-        while True:
+        def ask():
             code, out = self.probe(*args)
-            if code == 0:
-                return out
-            if self.proc.poll() is not None or time.time() > deadline:
-                raise AssertionError(f"no main window to answer {' '.join(args)} (probe exit {code}, "
-                                     f"installer {self.proc.poll()})")
-            time.sleep(0.3)
+            return out if code == 0 else None
+        return self.wait_until(ask, f"the main window to answer {' '.join(args)}", 10)
 
     def box(self):
         """(title, text) of an open message box, or None."""
