@@ -45,9 +45,12 @@ def snapshot(prefix, unix_dir):
     return contents(unix_dir) if os.path.isdir(unix_dir) else None, registry_values(prefix), link_bytes
 
 
-def silent(prefix, exe, *args, timeout=240, display=None):
+def silent(prefix, exe, *args, expect=0, display=None):
+    """A silent run that must end with `expect`; otherwise the failure shows what the
+    program and Wine wrote (an exit code alone cannot tell the two apart)."""
     proc = winebench.WineProcess(prefix, display, exe, args=["/S", *args])
-    return proc.wait(timeout), proc
+    code = proc.wait(240)
+    assert code == expect, (code, args, proc.output()[-2000:], proc.errors()[-2000:])
 
 
 def no_journal(prefix):
@@ -70,7 +73,7 @@ def held_file_in_the_window(display):
     with winebench.Prefix() as prefix:
         target = r"C:\Games\Lumora"
         # With the display: the first program of a prefix starts the services windows need.
-        assert silent(prefix, EXE, "/D=" + target, display=display)[0] == 0
+        silent(prefix, EXE, "/D=" + target, display=display)
         unix_dir = prefix.unix_path(target)
         before = snapshot(prefix, unix_dir)
         holder = hold(prefix, target + r"\LumoraLang.dll", display)
@@ -92,13 +95,12 @@ def held_file_in_the_window(display):
 
 def held_file_during_an_upgrade():
     with winebench.Prefix() as prefix:
-        assert silent(prefix, EXE)[0] == 0
+        silent(prefix, EXE)
         unix_dir = prefix.unix_path(DEFAULT_DIR)
         before = snapshot(prefix, unix_dir)
         holder = hold(prefix, DEFAULT_DIR + r"\LumoraLang.dll")
         try:
-            code, _ = silent(prefix, EXE, r"/LOG=C:\held.log")
-            assert code == EXIT_FILES_HELD, code
+            silent(prefix, EXE, r"/LOG=C:\held.log", expect=EXIT_FILES_HELD)
             log = read_log_file(prefix.drive_c("held.log"))
             assert "LumoraLang.dll" in log, log
             assert snapshot(prefix, unix_dir) == before, "nothing changed while the file was held"
@@ -106,7 +108,7 @@ def held_file_during_an_upgrade():
         finally:
             holder.kill()
         # Once it is let go, the upgrade goes through.
-        assert silent(prefix, EXE)[0] == 0
+        silent(prefix, EXE)
         assert_tree_is_payload(unix_dir)
 
 
@@ -135,19 +137,17 @@ def small_drive():
         drive = SmallDrive(prefix, "8m")
         try:
             # A first installation of a suite larger than the drive: refused before anything.
-            code, _ = silent(prefix, LARGE_EXE, r"/LOG=C:\small.log", r"/D=E:\Lumora")
-            assert code == 2, code
+            silent(prefix, LARGE_EXE, r"/LOG=C:\small.log", r"/D=E:\Lumora", expect=2)
             log = read_log_file(prefix.drive_c("small.log"))
             assert "需要 " in log and " MB，可用 " in log, log
             assert os.listdir(drive.dir) == [], os.listdir(drive.dir)
             assert registry_values(prefix) == {} and no_journal(prefix)
 
             # The small suite fits; its upgrade to the large one does not: the old stays.
-            assert silent(prefix, EXE, r"/D=E:\Lumora")[0] == 0
+            silent(prefix, EXE, r"/D=E:\Lumora")
             unix_dir = os.path.join(drive.dir, "Lumora")
             before = snapshot(prefix, unix_dir)
-            code, _ = silent(prefix, LARGE_EXE, r"/D=E:\Lumora")
-            assert code == 2, code
+            silent(prefix, LARGE_EXE, r"/D=E:\Lumora", expect=2)
             assert snapshot(prefix, unix_dir) == before, "the old version stays, complete"
             assert no_journal(prefix)
         finally:
@@ -158,7 +158,7 @@ def killed_during_extraction(upgrade):
     with winebench.Prefix() as prefix:
         unix_dir = prefix.unix_path(DEFAULT_DIR)
         if upgrade:
-            assert silent(prefix, EXE)[0] == 0
+            silent(prefix, EXE)
             with open(os.path.join(unix_dir, "notes.txt"), "w") as f:
                 f.write("mine")
         before = snapshot(prefix, unix_dir)
@@ -175,13 +175,12 @@ def killed_during_extraction(upgrade):
         assert archives_in_temp(prefix) == [], "the released archive goes with the killed process"
         # The next start takes the killed run back before anything else, even one that
         # then stops at once (a folder that is no full path).
-        code, _ = silent(prefix, EXE, r"/LOG=C:\next.log", "/D=relative")
-        assert code == 2, code
+        silent(prefix, EXE, r"/LOG=C:\next.log", "/D=relative", expect=2)
         assert "发现上次未完成的安装，已撤销" in read_log_file(prefix.drive_c("next.log"))
         assert snapshot(prefix, unix_dir) == before, "the old version, or nothing, exactly as before"
         assert no_journal(prefix)
         # And an installation after it takes the folder as ours.
-        assert silent(prefix, EXE)[0] == 0
+        silent(prefix, EXE)
         assert_tree_is_payload(unix_dir) if not upgrade else None
         assert registry_values(prefix)["AppPath"] == ("REG_SZ", DEFAULT_DIR)
 
@@ -193,7 +192,7 @@ def link_planted_below_the_old_folder():
     with the journal and says so; with the link gone, a start puts the old version back."""
     with winebench.Prefix() as prefix:
         unix_dir = prefix.unix_path(DEFAULT_DIR)
-        assert silent(prefix, LARGE_EXE)[0] == 0  # an old version with files in data/
+        silent(prefix, LARGE_EXE)  # an old version with files in data/
         before = snapshot(prefix, unix_dir)
         data, aside = os.path.join(unix_dir, "data"), os.path.join(unix_dir, "~VantorLumora.previous")
         old_data = sorted(name for name in before[0] if name.startswith("data" + os.sep))
@@ -211,7 +210,7 @@ def link_planted_below_the_old_folder():
         os.mkdir(planted)
         os.rename(data, data + ".moved")
         os.symlink(planted, data)
-        assert silent(prefix, EXE, r"/LOG=C:\next.log", "/D=relative")[0] == 2
+        silent(prefix, EXE, r"/LOG=C:\next.log", "/D=relative", expect=2)
         log = read_log_file(prefix.drive_c("next.log"))
         assert "路径经过符号链接或连接点，未移回" in log, log
         assert os.listdir(planted) == [], "moved through the link"
@@ -222,7 +221,7 @@ def link_planted_below_the_old_folder():
 
         os.remove(data)
         os.rename(data + ".moved", data)
-        assert silent(prefix, EXE, r"/LOG=C:\last.log", "/D=relative")[0] == 2
+        silent(prefix, EXE, r"/LOG=C:\last.log", "/D=relative", expect=2)
         after = snapshot(prefix, unix_dir)
         assert after == before, ("the old version, complete", sorted(set(after[0] or {}) ^ set(before[0])),
                                  [k for k in before[0] if (after[0] or {}).get(k) != before[0][k]],
