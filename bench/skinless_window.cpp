@@ -7,7 +7,9 @@
 
 #include "app/ui/main_window.h"
 #include "runtime/frame/program_frame.h"
+#include "runtime/frame/screen_dpi.h"
 #include "runtime/values/wide_text.h"
+#include "runtime/values/win_handles.h"
 
 namespace {
 
@@ -19,8 +21,6 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-int Scaled(int value, int dpi) { return MulDiv(value, dpi, 96); }
-
 // One present of an opaque frame, as the installer's first present is one of its frame.
 void PresentPlainFrame(HWND hwnd, int width, int height) {
   BITMAPINFO info = {};
@@ -30,19 +30,16 @@ void PresentPlainFrame(HWND hwnd, int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return;
-  HGDIOBJ old = SelectObject(dc, bitmap);
+  const lumora::MemoryDc dc(CreateCompatibleDC(nullptr));
+  const lumora::Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dc || !bitmap) return;
+  lumora::SelectObjectScope select(dc.get(), bitmap.get());
   auto* pixels = static_cast<DWORD*>(bits);
   for (int i = 0; i < width * height; ++i) pixels[i] = 0xFF202020;
   POINT source = {0, 0};
   SIZE size = {width, height};
   BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, dc, &source, 0, &blend, ULW_ALPHA);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, dc.get(), &source, 0, &blend, ULW_ALPHA);
 }
 
 }  // namespace
@@ -55,10 +52,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = L"SkinlessWindow";
   RegisterClassW(&wc);
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  const int width = Scaled(layout.window.width, dpi), height = Scaled(layout.window.height, dpi);
+  const int dpi = lumora::SystemDpi();
+  const int width = lumora::ScaleToDpi(layout.window.width, dpi);
+  const int height = lumora::ScaleToDpi(layout.window.height, dpi);
   HWND hwnd = CreateWindowExW(layout.window.ex_style | WS_EX_LAYERED, wc.lpszClassName, L"", layout.window.style,
                               (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                               width, height, nullptr, nullptr, instance, nullptr);
@@ -69,8 +65,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                   : control.kind == lumora::unit_kind::kEditBox ? L"EDIT"
                                                                                 : nullptr;
     if (!window_class) continue;
-    HWND h = CreateWindowExW(control.ex_style, window_class, L"", WS_CHILD | control.style, Scaled(control.left, dpi),
-                             Scaled(control.top, dpi), Scaled(control.width, dpi), Scaled(control.height, dpi), hwnd,
+    HWND h = CreateWindowExW(control.ex_style, window_class, L"", WS_CHILD | control.style,
+                             lumora::ScaleToDpi(control.left, dpi), lumora::ScaleToDpi(control.top, dpi),
+                             lumora::ScaleToDpi(control.width, dpi), lumora::ScaleToDpi(control.height, dpi), hwnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (!control.text.empty()) SetWindowTextW(h, lumora::ToWide(control.text).c_str());
